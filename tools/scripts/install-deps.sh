@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the workspace needs; does nothing when they are all present.
+set -euo pipefail
+
+packages=(
+  build-essential cmake git iproute2 util-linux
+  colcon python3-colcon-ros python3-colcon-cmake
+  ament-cmake rosidl-cmake rosidl-generator-c-cpp
+  librosidl-typesupport-introspection-c-cpp-dev python3-rosidl
+  librcutils-dev librcpputils-dev
+  cyclonedds-dev cyclonedds-tools
+  libfastrtps-dev
+  libspdlog-dev libfmt-dev libeigen3-dev libsystemd-dev systemd libyaml-cpp-dev
+  libgtest-dev libgmock-dev libbenchmark-dev
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+
+if [ ${#missing[@]} -eq 0 ]; then
+  exit 0
+fi
+
+echo "installing: ${missing[*]}"
+SUDO=""
+[ "$(id -u)" -eq 0 ] || SUDO=sudo
+$SUDO apt-get update -qq
+DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
