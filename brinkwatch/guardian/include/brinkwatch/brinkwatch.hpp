@@ -1,0 +1,52 @@
+#ifndef BRINKWATCH__BRINKWATCH_HPP_
+#define BRINKWATCH__BRINKWATCH_HPP_
+
+#include <memory>
+
+#include "brinkwatch/visibility_control.hpp"
+#include "rclcpp/node.hpp"
+#include "rclcpp/node_interfaces/node_parameters_interface.hpp"
+#include "rclcpp/node_interfaces/node_topics_interface.hpp"
+#include "rclcpp_lifecycle/lifecycle_node.hpp"
+
+namespace safe_guardian
+{
+
+class BrinkwatchImpl;
+
+/// Escalator guard for one laser scanner, driven by its host's lifecycle transitions.
+/**
+ * Construction is inert: parameters are declared and read by on_configure, topics are created by
+ * on_activate and released by on_deactivate. Every operation returns true; failures of the client
+ * library (a parameter of the wrong type, a topic name it rejects) leave as its exceptions.
+ * All operations and the scan callback must run on one thread, as a single-threaded executor does.
+ */
+class BRINKWATCH_PUBLIC Brinkwatch
+{
+public:
+  explicit Brinkwatch(std::shared_ptr<rclcpp_lifecycle::LifecycleNode> node);
+  explicit Brinkwatch(std::shared_ptr<rclcpp::Node> node);
+  Brinkwatch(
+    std::shared_ptr<rclcpp::node_interfaces::NodeParametersInterface> node_parameters,
+    std::shared_ptr<rclcpp::node_interfaces::NodeTopicsInterface> node_topics);
+  ~Brinkwatch();
+
+  Brinkwatch(const Brinkwatch &) = delete;
+  Brinkwatch & operator=(const Brinkwatch &) = delete;
+
+  /// Declares (first time) and reads the node parameters, then builds the detector.
+  bool on_configure();
+  /// Creates the report publisher, the scan subscription and, with `debug`, the marker publisher.
+  bool on_activate();
+  /// Releases the subscription and the publishers.
+  bool on_deactivate();
+  /// Releases the detector; scans arriving afterwards are rejected.
+  bool on_cleanup();
+
+private:
+  std::unique_ptr<BrinkwatchImpl> impl;
+};
+
+}  // namespace safe_guardian
+
+#endif  // BRINKWATCH__BRINKWATCH_HPP_

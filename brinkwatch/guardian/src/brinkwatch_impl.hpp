@@ -1,0 +1,64 @@
+#ifndef BRINKWATCH__SRC__BRINKWATCH_IMPL_HPP_
+#define BRINKWATCH__SRC__BRINKWATCH_IMPL_HPP_
+
+#include <memory>
+#include <string>
+
+#include "brinkfinder/brinkfinder.hpp"
+#include "quorvane_protocol/msg/exception_handle.hpp"
+#include "rclcpp/node_interfaces/node_parameters_interface.hpp"
+#include "rclcpp/node_interfaces/node_topics_interface.hpp"
+#include "rclcpp/publisher.hpp"
+#include "rclcpp/subscription.hpp"
+#include "sensor_msgs/msg/laser_scan.hpp"
+#include "visualization_msgs/msg/marker.hpp"
+
+namespace safe_guardian
+{
+
+/// Hazard code of a nearby escalator entrance in an ExceptionHandle report.
+constexpr int32_t kNearbyFeatureCode = 102400001;
+
+/// State of one guardian: its parameters, its detector and its endpoints.
+/**
+ * Holds the node's interfaces, never the node, so that any owner of the two interfaces can host it.
+ * The endpoints exist only between activation and deactivation (or the one-shot stop after the
+ * first report); releasing a member removes that endpoint from the graph.
+ */
+class BrinkwatchImpl
+{
+public:
+  BrinkwatchImpl(
+    std::shared_ptr<rclcpp::node_interfaces::NodeParametersInterface> node_parameters,
+    std::shared_ptr<rclcpp::node_interfaces::NodeTopicsInterface> node_topics);
+
+  bool on_configure();
+  bool on_activate();
+  bool on_deactivate();
+  bool on_cleanup();
+
+private:
+  void laser_callback(std::shared_ptr<sensor_msgs::msg::LaserScan> scan);
+  bool keeps_sample(float range, float intensity) const;
+  void release_endpoints();
+
+  std::shared_ptr<rclcpp::node_interfaces::NodeParametersInterface> node_parameters;
+  std::shared_ptr<rclcpp::node_interfaces::NodeTopicsInterface> node_topics;
+  bool detector_ready{false};
+  std::shared_ptr<method::Brinkfinder> detector;
+  std::shared_ptr<rclcpp::Subscription<sensor_msgs::msg::LaserScan>> scan_subscription;
+  std::shared_ptr<rclcpp::Publisher<quorvane_protocol::msg::ExceptionHandle>> exception_publisher;
+  std::shared_ptr<rclcpp::Publisher<visualization_msgs::msg::Marker>> marker_publisher;
+  std::string scan_topic_name;
+  double min_intensity{0.0};
+  double max_intensity{0.0};
+  double min_range{0.0};
+  double max_range{0.0};
+  bool enable_pub_exception{false};
+  bool only_pub_once{true};
+  bool debug{false};
+};
+
+}  // namespace safe_guardian
+
+#endif  // BRINKWATCH__SRC__BRINKWATCH_IMPL_HPP_
