@@ -1,0 +1,64 @@
+#ifndef TUW_GEOMETRY__LINESEGMENT2D_DETECTOR_HPP_
+#define TUW_GEOMETRY__LINESEGMENT2D_DETECTOR_HPP_
+
+#include <cstddef>
+#include <utility>
+#include <vector>
+
+#include "tuw_geometry/linesegment2d.hpp"
+#include "tuw_geometry/point2d.hpp"
+#include "tuw_geometry/visibility_control.hpp"
+
+namespace tuw {
+
+/// Settings of the line segment extractor. Robots are tuned to these exact meanings, so the
+/// field order and types are part of the interface.
+struct LineSegment2DDetectorParameter
+{
+  /// Cut the point list into connected runs where the gap to the next point jumps.
+  bool threshold_split_neighbor{true};
+  /// Largest distance (metres) of a point from its segment before the segment is split.
+  double threshold_split{0.05};
+  /// Shortest segment kept, metres.
+  double min_length{0.1};
+  /// A part of a split segment is looked at again only if it spans more than this many points.
+  int min_points_per_line{20};
+  /// Smallest support (points per metre of length) of a kept segment.
+  int min_points_per_unit{10};
+};
+
+/// Splits a scan-ordered point list into straight segments: first into connected runs at gaps,
+/// then each run recursively at its point farthest from the chord (split and merge without the
+/// merge). Every segment found starts and ends on input points, the start earlier in the list.
+class TUW_GEOMETRY_PUBLIC LineSegment2DDetector
+{
+public:
+  /// Public configuration; callers write it before calling start().
+  LineSegment2DDetectorParameter config_;
+
+  LineSegment2DDetector() = default;
+
+  /// Appends the segments found in \p points to \p segments (which is not cleared), in scan
+  /// order, and returns \p segments. Never reads outside \p points; fewer than three points
+  /// give no segment.
+  std::vector<LineSegment2D> & start(
+      const std::vector<Point2D> & points, std::vector<LineSegment2D> & segments);
+
+private:
+  /// Inclusive index range [first, second] of points.
+  using IndexRange = std::pair<std::size_t, std::size_t>;
+
+  void find_connected_runs(const std::vector<Point2D> & points);
+  void split_run(
+      const std::vector<Point2D> & points, const IndexRange & run,
+      std::vector<LineSegment2D> & segments);
+
+  /// Connected runs of the last call.
+  std::vector<IndexRange> runs_;
+  /// Ranges still to be examined by split_run, reused between calls to avoid allocations.
+  std::vector<IndexRange> pending_;
+};
+
+}  // namespace tuw
+
+#endif  // TUW_GEOMETRY__LINESEGMENT2D_DETECTOR_HPP_
