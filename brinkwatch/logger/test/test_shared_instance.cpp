@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "log_probe.hpp"
@@ -27,6 +28,8 @@ struct SharingCase
   const char * name;
   const char * executable;
 };
+
+std::ostream & operator<<(std::ostream & os, const SharingCase & c) { return os << c.name; }
 
 class SharedInstance : public ::testing::TestWithParam<SharingCase>
 {

@@ -66,7 +66,7 @@ bool has_exited(pid_t pid)
 
 JournalDaemon::JournalDaemon()
 {
-  lock_fd_ = open(kLockFile, O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  lock_fd_ = open(kLockFile, O_RDONLY | O_CREAT | O_CLOEXEC, 0644);
   if (lock_fd_ < 0 || flock(lock_fd_, LOCK_EX) != 0) {
     problem_ = std::string("cannot lock ") + kLockFile + ": " + std::strerror(errno);
     return;
