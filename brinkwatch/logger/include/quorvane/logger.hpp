@@ -128,8 +128,9 @@ inline void Logger::write(
   if (level_ <= level) {
     ++count_;
   }
-  const unsigned number = count_ & 0x7Fu;
-  const std::string line = fmt::format(prefix_format, number) + message;
+  // Only the low 7 bits are shown. The number goes in as a prvalue so that it matches the
+  // prefix's argument type exactly (C++20 checks format strings at compile time).
+  const std::string line = fmt::format(prefix_format, count_ & 0x7Fu) + message;
   // As a string view the text is logged verbatim: braces inside it are not read as a format.
   target->log(location, level, spdlog::string_view_t(line));
 }
