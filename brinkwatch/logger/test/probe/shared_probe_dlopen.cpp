@@ -13,7 +13,8 @@
 // limitations under the License.
 
 // Both probe libraries loaded at run time with RTLD_LOCAL, as a plugin loader would: neither
-// library's symbols are visible to the other, yet they must still share one logger.
+// library's symbols are visible to the other, yet they must still share one logger. That holds
+// because GCC exports the instance as a unique symbol, which glibc binds process-wide.
 
 #include <dlfcn.h>
 
