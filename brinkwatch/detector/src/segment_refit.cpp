@@ -1,0 +1,105 @@
+#include "segment_refit.hpp"
+
+#include <Eigen/Dense>
+#include <cmath>
+#include <cstddef>
+#include <optional>
+#include <vector>
+
+namespace method {
+
+namespace {
+
+/// First index at or after \p from whose point lies within the endpoint tolerance of \p target.
+std::optional<std::size_t> find_point(
+    const std::vector<tuw::Point2D> & points, std::size_t from, const tuw::Point2D & target)
+{
+  for (std::size_t i = from; i < points.size(); ++i) {
+    // A distance is never below either coordinate difference, so most points are ruled out
+    // without a square root; the result is the same as measuring every point.
+    if (std::abs(points[i].x() - target.x()) > kEndpointTolerance ||
+        std::abs(points[i].y() - target.y()) > kEndpointTolerance) {
+      continue;
+    }
+    if (points[i].distanceTo(target) <= kEndpointTolerance) {
+      return i;
+    }
+  }
+  return std::nullopt;
+}
+
+/// A line v = slope * u + intercept, where (u, v) is (x, y) or, for steep runs, (y, x).
+struct FittedLine
+{
+  double slope;
+  double intercept;
+};
+
+/// Least squares over points[first..last], minimising the residuals along v.
+FittedLine fit_line(
+    const std::vector<tuw::Point2D> & points, std::size_t first, std::size_t last, bool steep)
+{
+  const auto rows = static_cast<Eigen::Index>(last - first + 1);
+  Eigen::MatrixXd design(rows, 2);
+  Eigen::VectorXd observed(rows);
+  for (Eigen::Index row = 0; row < rows; ++row) {
+    const tuw::Point2D & p = points[first + static_cast<std::size_t>(row)];
+    design(row, 0) = steep ? p.y() : p.x();
+    design(row, 1) = 1.0;
+    observed(row) = steep ? p.x() : p.y();
+  }
+  const Eigen::ColPivHouseholderQR<Eigen::MatrixXd> decomposition(design);
+  const Eigen::VectorXd solution = decomposition.solve(observed);
+  return {solution(0), solution(1)};
+}
+
+/// Foot of the perpendicular from (u, v) on the line, written back into u and v.
+void project(const FittedLine & line, double norm, double & u, double & v)
+{
+  const double foot_u = ((v - line.intercept) * line.slope + u) / norm;
+  v = foot_u * line.slope + line.intercept;
+  u = foot_u;
+}
+
+void refit_segment(const std::vector<tuw::Point2D> & points, tuw::LineSegment2D & segment)
+{
+  const std::optional<std::size_t> first = find_point(points, 0, segment.p0());
+  if (!first) {
+    return;
+  }
+  const std::optional<std::size_t> last = find_point(points, *first, segment.p1());
+  if (!last) {
+    return;
+  }
+  // Regressing y on x cannot describe a run that goes more up than across: a vertical run
+  // would leave the two columns dependent and collapse the segment onto an unrelated line. Such
+  // runs regress x on y instead, the same fit in swapped roles.
+  const bool steep = std::abs(segment.y1() - segment.y0()) > std::abs(segment.x1() - segment.x0());
+  const FittedLine line = fit_line(points, *first, *last, steep);
+  const double norm = 1.0 + line.slope * line.slope;
+
+  double x0 = segment.x0();
+  double y0 = segment.y0();
+  double x1 = segment.x1();
+  double y1 = segment.y1();
+  if (steep) {
+    project(line, norm, y0, x0);
+    project(line, norm, y1, x1);
+  } else {
+    project(line, norm, x0, y0);
+    project(line, norm, x1, y1);
+  }
+  segment.set(x0, y0, x1, y1);
+}
+
+}  // namespace
+
+void refit_segments(
+    const std::vector<tuw::Point2D> & points, std::vector<tuw::LineSegment2D> & segments)
+{
+  for (tuw::LineSegment2D & segment : segments) {
+    refit_segment(points, segment);
+  }
+}
+
+}  // namespace method

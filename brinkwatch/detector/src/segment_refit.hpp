@@ -1,0 +1,26 @@
+#ifndef BRINKFINDER__SEGMENT_REFIT_HPP_
+#define BRINKFINDER__SEGMENT_REFIT_HPP_
+
+#include <vector>
+
+#include "tuw_geometry/linesegment2d.hpp"
+#include "tuw_geometry/point2d.hpp"
+
+namespace method {
+
+/// Largest distance (metres) at which an input point is taken for a segment's endpoint.
+constexpr double kEndpointTolerance = 1e-4;
+
+/// Moves the endpoints of every segment onto the least-squares line through the points that the
+/// segment covers, keeping each segment's direction.
+/**
+ * A segment's support is the run of input points from the first one within kEndpointTolerance
+ * of its start point up to the first one, from there on, within the tolerance of its end point.
+ * A segment with no such start or end point has no support and keeps its endpoints.
+ */
+void refit_segments(
+    const std::vector<tuw::Point2D> & points, std::vector<tuw::LineSegment2D> & segments);
+
+}  // namespace method
+
+#endif  // BRINKFINDER__SEGMENT_REFIT_HPP_
