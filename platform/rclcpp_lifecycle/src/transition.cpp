@@ -1,0 +1,26 @@
+// Copyright 2026 Brinkwatch developers
+// Licensed under the Apache License, Version 2.0
+
+#include "rclcpp_lifecycle/transition.hpp"
+
+#include <string>
+#include <utility>
+
+namespace rclcpp_lifecycle {
+
+Transition::Transition(uint8_t id, const std::string & label) : id_(id), label_(label) {}
+
+Transition::Transition(uint8_t id, const std::string & label, State && start, State && goal)
+    : id_(id), label_(label), start_(std::move(start)), goal_(std::move(goal))
+{
+}
+
+uint8_t Transition::id() const { return id_; }
+
+const std::string & Transition::label() const { return label_; }
+
+const State & Transition::start_state() const { return start_; }
+
+const State & Transition::goal_state() const { return goal_; }
+
+}  // namespace rclcpp_lifecycle
