@@ -21,6 +21,7 @@
 #include "rclcpp/parameter.hpp"
 #include "rclcpp/parameter_value.hpp"
 #include "rclcpp/publisher.hpp"
+#include "rclcpp/qos.hpp"
 #include "rclcpp/visibility_control.hpp"
 
 namespace rclcpp {
@@ -47,14 +48,22 @@ public:
   /**
    * \param[in] parameter_overrides initial values by name (see detail::resolve_parameter_overrides).
    * \param[in] start_parameter_services offer get_parameters, set_parameters, ... under the node.
-   * \param[in] start_parameter_event_publisher publish each change on /parameter_events.
+      * \param[in] start_parameter_event_publisher publish each change on /parameter_events.
+   * \param[in] parameter_event_qos QoS of the /parameter_events publisher.
+   * \param[in] allow_undeclared_parameters let reads of undeclared names give "not set" values
+   *   and writes declare them, instead of throwing ParameterNotDeclaredException.
+   * \param[in] automatically_declare_parameters_from_overrides declare every override at once,
+   *   dynamically typed.
    */
   NodeParameters(
       const NodeBaseInterface::SharedPtr & node_base,
       const NodeTopicsInterface::SharedPtr & node_topics,
       const NodeServicesInterface::SharedPtr & node_services,
       const std::map<std::string, rclcpp::ParameterValue> & parameter_overrides,
-      bool start_parameter_services, bool start_parameter_event_publisher);
+      bool start_parameter_services, bool start_parameter_event_publisher,
+      const rclcpp::QoS & parameter_event_qos = rclcpp::ParameterEventsQoS(),
+      bool allow_undeclared_parameters = false,
+      bool automatically_declare_parameters_from_overrides = false);
 
   ~NodeParameters() override;
 
@@ -128,6 +137,7 @@ private:
 
   NodeBaseInterface::SharedPtr node_base_;
   std::map<std::string, rclcpp::ParameterValue> parameter_overrides_;
+  bool allow_undeclared_;
 
   mutable std::recursive_mutex mutex_;
   ParameterStore parameters_;

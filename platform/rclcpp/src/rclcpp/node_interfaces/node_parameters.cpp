@@ -137,15 +137,26 @@ NodeParameters::NodeParameters(
     const NodeTopicsInterface::SharedPtr & node_topics,
     const NodeServicesInterface::SharedPtr & node_services,
     const std::map<std::string, rclcpp::ParameterValue> & parameter_overrides,
-    bool start_parameter_services, bool start_parameter_event_publisher)
-    : node_base_(node_base), parameter_overrides_(parameter_overrides)
+    bool start_parameter_services, bool start_parameter_event_publisher,
+    const rclcpp::QoS & parameter_event_qos, bool allow_undeclared_parameters,
+    bool automatically_declare_parameters_from_overrides)
+    : node_base_(node_base)
+    , parameter_overrides_(parameter_overrides)
+    , allow_undeclared_(allow_undeclared_parameters)
 {
   if (start_parameter_event_publisher) {
     events_publisher_ = rclcpp::create_publisher<rcl_interfaces::msg::ParameterEvent>(
-        node_topics, "/parameter_events", rclcpp::ParameterEventsQoS());
+        node_topics, "/parameter_events", parameter_event_qos);
   }
   if (start_parameter_services) {
     parameter_service_ = std::make_shared<ParameterService>(node_base, node_services, this);
+  }
+  if (automatically_declare_parameters_from_overrides) {
+    ParameterDescriptor descriptor;
+    descriptor.dynamic_typing = true;
+    for (const auto & [name, value] : parameter_overrides_) {
+      declare_parameter(name, value, descriptor, true);
+    }
   }
 }
 
@@ -283,8 +294,16 @@ SetParametersResult NodeParameters::set_parameters_atomically(
     }
     const auto it = parameters_.find(name);
     if (it == parameters_.end()) {
-      throw exceptions::ParameterNotDeclaredException(
-          "parameter '" + name + "' cannot be set because it was not declared");
+      if (!allow_undeclared_) {
+        throw exceptions::ParameterNotDeclaredException(
+            "parameter '" + name + "' cannot be set because it was not declared");
+      }
+      // Declared on the fly, with the type of the value it is set to.
+      ParameterDescriptor descriptor;
+      descriptor.name = name;
+      descriptor.type = parameter.get_type();
+      staged.emplace(name, ParameterInfo{ParameterValue(), descriptor});
+      continue;
     }
     if (it->second.descriptor.read_only) {
       return failure("parameter '" + name + "' cannot be set because it is read-only");
@@ -306,8 +325,10 @@ SetParametersResult NodeParameters::set_parameters_atomically(
         event.deleted_parameters.push_back(parameter.to_parameter_msg());
       }
     } else {
+      const bool is_new = parameters_.count(name) == 0;
       parameters_[name] = staged.at(name);
-      event.changed_parameters.push_back(parameter.to_parameter_msg());
+      (is_new ? event.new_parameters : event.changed_parameters)
+          .push_back(parameter.to_parameter_msg());
     }
   }
   publish_event(event);
@@ -367,10 +388,13 @@ std::vector<Parameter> NodeParameters::get_parameters(const std::vector<std::str
   results.reserve(names.size());
   for (const auto & name : names) {
     const auto it = parameters_.find(name);
-    if (it == parameters_.end()) {
+    if (it != parameters_.end()) {
+      results.emplace_back(name, it->second.value);
+    } else if (allow_undeclared_) {
+      results.emplace_back(name);
+    } else {
       throw exceptions::ParameterNotDeclaredException(name);
     }
-    results.emplace_back(name, it->second.value);
   }
   return results;
 }
@@ -380,6 +404,9 @@ Parameter NodeParameters::get_parameter(const std::string & name) const
   std::lock_guard<std::recursive_mutex> lock(mutex_);
   const auto it = parameters_.find(name);
   if (it == parameters_.end()) {
+    if (allow_undeclared_) {
+      return Parameter(name);
+    }
     throw exceptions::ParameterNotDeclaredException(name);
   }
   if (it->second.value.get_type() == PARAMETER_NOT_SET && !it->second.descriptor.dynamic_typing) {
@@ -423,10 +450,15 @@ std::vector<ParameterDescriptor> NodeParameters::describe_parameters(
   results.reserve(names.size());
   for (const auto & name : names) {
     const auto it = parameters_.find(name);
-    if (it == parameters_.end()) {
+    if (it != parameters_.end()) {
+      results.push_back(it->second.descriptor);
+    } else if (allow_undeclared_) {
+      ParameterDescriptor unknown;
+      unknown.name = name;
+      results.push_back(unknown);
+    } else {
       throw exceptions::ParameterNotDeclaredException(name);
     }
-    results.push_back(it->second.descriptor);
   }
   return results;
 }
@@ -439,10 +471,13 @@ std::vector<uint8_t> NodeParameters::get_parameter_types(
   results.reserve(names.size());
   for (const auto & name : names) {
     const auto it = parameters_.find(name);
-    if (it == parameters_.end()) {
+    if (it != parameters_.end()) {
+      results.push_back(it->second.value.get_type());
+    } else if (allow_undeclared_) {
+      results.push_back(PARAMETER_NOT_SET);
+    } else {
       throw exceptions::ParameterNotDeclaredException(name);
     }
-    results.push_back(it->second.value.get_type());
   }
   return results;
 }
