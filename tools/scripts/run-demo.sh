@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# The main job: brinkwatch_node with the demo parameters watching a replayed drive into an
+# escalator entrance, with the report echoed as it arrives. Everything stays on loopback.
+set -euo pipefail
+install_base=$(cd "${1:?install base}" && pwd)
+# shellcheck disable=SC1091
+source "$install_base/setup.bash"
+
+export ROS_LOCALHOST_ONLY=1
+export ROS_DOMAIN_ID=${ROS_DOMAIN_ID:-42}
+export SPDLOG_STDOUT=true SPDLOG_SYSTEMD=false SPDLOG_LEVEL=info
+
+node_pid="" echo_pid=""
+stop() {
+  for pid in $echo_pid $node_pid; do
+    kill -INT "$pid" 2>/dev/null || true
+  done
+  wait 2>/dev/null || true
+}
+trap stop EXIT
+
+echo "== starting brinkwatch_node (lifecycle node /safe_guardian) with demo.yaml"
+"$install_base/lib/brinkwatch_node/brinkwatch_node" --ros-args \
+  --params-file "$install_base/share/brinkwatch_node/config/demo.yaml" &
+node_pid=$!
+
+echo "== waiting for the report on /exception_handle (ros2 topic echo)"
+ros2 topic echo /exception_handle --once &
+echo_pid=$!
+
+echo "== replaying a drive into an escalator entrance at 15 Hz on /filter_scan"
+"$install_base/lib/brinkwatch_scan_replay/scan_replay"
+
+# The report arrives while the robot is still short of the entrance; give the echo a moment.
+for _ in $(seq 50); do
+  kill -0 "$echo_pid" 2>/dev/null || break
+  sleep 0.1
+done
+if kill -0 "$echo_pid" 2>/dev/null; then
+  echo "== no report arrived"
+  exit 1
+fi
+wait "$echo_pid" && echo_pid=""
+echo "== report received; stopping brinkwatch_node"
+kill -INT "$node_pid"
+wait "$node_pid"
+echo "== brinkwatch_node exited with $?"
+node_pid=""
