@@ -485,9 +485,9 @@ std::vector<uint8_t> NodeParameters::get_parameter_types(
 rcl_interfaces::msg::ListParametersResult NodeParameters::list_parameters(
     const std::vector<std::string> & prefixes, uint64_t depth) const
 {
-  using rcl_interfaces::srv::ListParameters;
-  constexpr char separator = '.';
-  const auto within_depth = [depth](const std::string & rest) {
+    using rcl_interfaces::srv::ListParameters;
+  const char separator = '.';
+  const auto within_depth = [depth, separator](const std::string & rest) {
     return depth == ListParameters::Request::DEPTH_RECURSIVE ||
            static_cast<uint64_t>(std::count(rest.begin(), rest.end(), separator)) < depth;
   };
