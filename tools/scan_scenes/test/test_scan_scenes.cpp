@@ -149,6 +149,16 @@ TEST(Scenes, EscalatorApproachAndSettings)
       brinkwatch_scenes::demo_settings().line_feature_length);
 }
 
+TEST(Scenes, WorldsCombineAndMove)
+{
+  World world = brinkwatch_scenes::open_room(4.0, 2.0);
+  world.add(brinkwatch_scenes::corridor()).translate(1.0, -2.0);
+  ASSERT_EQ(world.walls.size(), 6U);
+  EXPECT_DOUBLE_EQ(world.walls[0].x0, -1.0);
+  EXPECT_DOUBLE_EQ(world.walls[0].y0, -3.0);
+  EXPECT_DOUBLE_EQ(world.walls[5].y1, -3.5);
+}
+
 TEST(Scenes, FillLaserScan)
 {
   const auto scan = brinkwatch_scenes::cast_scan(

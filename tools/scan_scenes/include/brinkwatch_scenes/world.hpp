@@ -27,6 +27,18 @@ struct World
     walls.insert(walls.end(), other.walls.begin(), other.walls.end());
     return *this;
   }
+
+  /// Moves every wall by (\p dx, \p dy) metres.
+  World & translate(double dx, double dy)
+  {
+    for (Wall & wall : walls) {
+      wall.x0 += dx;
+      wall.x1 += dx;
+      wall.y0 += dy;
+      wall.y1 += dy;
+    }
+    return *this;
+  }
 };
 
 /// Position and heading of the scanner in the world: x, y in metres, yaw in radians

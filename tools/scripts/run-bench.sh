@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Runs the benchmark programs of an installed (optimised) tree and merges their figures into
+# one flat JSON object, name -> number.
+#   tools/scripts/run-bench.sh install/release bench-results.json
+# Each benchmark is one section below: run the program, turn its output into "name value" lines,
+# pipe them into `bench_results.py merge`, which adds them to the results file and prints them.
+set -euo pipefail
+install_base=${1:?install base}
+results=${2:?results file}
+here=$(cd "$(dirname "$0")" && pwd)
+python=/usr/bin/python3
+
+# The colcon setup scripts read unset variables.
+set +u
+# shellcheck disable=SC1091
+source "$install_base/setup.bash"
+set -u
+bench_bin="$install_base/brinkwatch_bench/lib/brinkwatch_bench"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+merge() { "$python" "$here/bench_results.py" merge "$results"; }
+
+# --- detector: Brinkfinder::run and the line extractor on synthetic scans --------------------
+# The logger is kept quiet; its DEBUG lines are still formatted, as on the robot.
+SPDLOG_STDOUT=false SPDLOG_SYSTEMD=false SPDLOG_LEVEL=info \
+  "$bench_bin/bench_detector" --benchmark_min_time=0.2 --benchmark_repetitions=5 \
+  --benchmark_report_aggregates_only=true \
+  --benchmark_out="$work/detector.json" --benchmark_out_format=json >"$work/detector.txt"
+cat "$work/detector.txt"
+"$python" "$here/bench_results.py" detector "$work/detector.json" | merge
