@@ -1,0 +1,237 @@
+// brinkwatch_node as a separate process, spoken to over DDS by the test's own node.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <chrono>
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "child_process.hpp"
+#include "lifecycle_msgs/msg/state.hpp"
+#include "lifecycle_msgs/msg/transition.hpp"
+#include "probe.hpp"
+#include "scans.hpp"
+
+namespace
+{
+
+using namespace std::chrono_literals;
+using brinkwatch_test::ChildProcess;
+using brinkwatch_test::Probe;
+using lifecycle_msgs::msg::State;
+using lifecycle_msgs::msg::Transition;
+
+constexpr auto kStartup = 10s;
+constexpr auto kDelivery = 5s;
+// Long enough for a scan to cross loopback and be handled many times over.
+constexpr auto kQuiet = 500ms;
+const char * const kReportLine = "[INFO] Brinkwatch find nearby feature, upload and stop.";
+
+std::unique_ptr<ChildProcess> start_node(const std::vector<std::string> & parameters)
+{
+  std::vector<std::string> arguments{"--ros-args"};
+  for (const auto & p : parameters) {
+    arguments.push_back("-p");
+    arguments.push_back(p);
+  }
+  return std::make_unique<ChildProcess>(
+    BRINKWATCH_NODE_EXECUTABLE, arguments,
+    std::vector<std::string>{"SPDLOG_STDOUT=true", "SPDLOG_SYSTEMD=false", "SPDLOG_LEVEL=info"});
+}
+
+class BrinkwatchNode : public ::testing::Test
+{
+protected:
+  static void SetUpTestSuite() { rclcpp::init(0, nullptr); }
+  static void TearDownTestSuite() { rclcpp::shutdown(); }
+
+  /// Starts the node and waits until it has brought itself up and listens for scans.
+  void start(const std::vector<std::string> & parameters)
+  {
+    node = start_node(parameters);
+    ASSERT_TRUE(probe.wait_for_scan_subscribers(1, kStartup)) << node->output();
+  }
+
+  bool wait_for_reports(size_t count)
+  {
+    return probe.spin_until([&] { return probe.reports.size() >= count; }, kDelivery);
+  }
+
+  Probe probe{"/safe_guardian"};
+  std::unique_ptr<ChildProcess> node;
+};
+
+TEST_F(BrinkwatchNode, StartsActiveListeningAndAdvertisingTheReportTopic)
+{
+  start({});
+  EXPECT_EQ(probe.state(), State::PRIMARY_STATE_ACTIVE);
+  EXPECT_TRUE(probe.spin_until([&] { return probe.report_publishers() == 1; }, kDelivery));
+  EXPECT_EQ(probe.marker_publishers(), 0U) << "markers are only published with debug";
+}
+
+TEST_F(BrinkwatchNode, NamespaceMovesTheMarkersButNotTheReport)
+{
+  Probe in_namespace{"/robot/safe_guardian", "/robot/filter_scan", "/robot/safe_guardian_marker"};
+  node = std::make_unique<ChildProcess>(
+    BRINKWATCH_NODE_EXECUTABLE,
+    std::vector<std::string>{"--ros-args", "-r", "__ns:=/robot", "-p", "debug:=true"});
+  ASSERT_TRUE(in_namespace.wait_for_scan_subscribers(1, kStartup)) << node->output();
+  EXPECT_TRUE(
+    in_namespace.spin_until([&] { return in_namespace.marker_publishers() == 1; }, kDelivery));
+  EXPECT_TRUE(
+    in_namespace.spin_until([&] { return in_namespace.report_publishers() == 1; }, kDelivery));
+  EXPECT_EQ(in_namespace.state(), State::PRIMARY_STATE_ACTIVE);
+}
+
+TEST_F(BrinkwatchNode, ReportsOnceThenStopsUntilReactivated)
+{
+  start({"enable_pub_exception:=true"});
+  probe.publish_scan(brinkwatch_test::nearby_feature_scan(41, "front_laser"));
+  ASSERT_TRUE(wait_for_reports(1)) << node->output();
+  EXPECT_EQ(probe.reports[0].code, 102400001);
+  EXPECT_EQ(probe.reports[0].header.stamp.sec, 41);
+  EXPECT_EQ(probe.reports[0].header.stamp.nanosec, 250U);
+  EXPECT_EQ(probe.reports[0].header.frame_id, "front_laser");
+  EXPECT_TRUE(node->wait_for_output(kReportLine, kDelivery));
+
+  // The one-shot stop releases the subscription and both publishers; the node stays active.
+  ASSERT_TRUE(probe.wait_for_scan_subscribers(0, kDelivery));
+  EXPECT_TRUE(probe.spin_until([&] { return probe.report_publishers() == 0; }, kDelivery));
+  probe.publish_scan(brinkwatch_test::nearby_feature_scan(42, "front_laser"));
+  probe.spin_for(kQuiet);
+  EXPECT_EQ(probe.reports.size(), 1U);
+  EXPECT_EQ(node->count(kReportLine), 1U);
+  EXPECT_EQ(probe.state(), State::PRIMARY_STATE_ACTIVE);
+
+  EXPECT_EQ(probe.change_state(Transition::TRANSITION_DEACTIVATE), true);
+  EXPECT_EQ(probe.change_state(Transition::TRANSITION_ACTIVATE), true);
+  ASSERT_TRUE(probe.wait_for_scan_subscribers(1, kDelivery));
+  probe.publish_scan(brinkwatch_test::nearby_feature_scan(43, "front_laser"));
+  ASSERT_TRUE(wait_for_reports(2));
+  EXPECT_EQ(probe.reports[1].header.stamp.sec, 43);
+}
+
+TEST_F(BrinkwatchNode, ReportsEveryNearbyScanWithoutOnlyPubOnce)
+{
+  start({"enable_pub_exception:=true", "only_pub_once:=false"});
+  for (int32_t sec = 1; sec <= 3; ++sec) {
+    probe.publish_scan(brinkwatch_test::nearby_feature_scan(sec, "laser"));
+    ASSERT_TRUE(wait_for_reports(static_cast<size_t>(sec))) << node->output();
+    EXPECT_EQ(probe.reports.back().header.stamp.sec, sec);
+  }
+  EXPECT_TRUE(node->wait_for_output(kReportLine, kDelivery, 3));
+  probe.publish_scan(brinkwatch_test::open_room_scan(4, "laser"));
+  probe.spin_for(kQuiet);
+  EXPECT_EQ(probe.reports.size(), 3U);
+  EXPECT_EQ(probe.scan_subscribers(), 1U);
+}
+
+TEST_F(BrinkwatchNode, DetectsWithoutReportingByDefaultAndStampsMarkers)
+{
+  start({"debug:=true"});
+  probe.publish_scan(brinkwatch_test::nearby_feature_scan(77, "scanner"));
+  ASSERT_TRUE(probe.spin_until([&] { return probe.markers.size() >= 2; }, kDelivery))
+    << node->output();
+  probe.spin_for(kQuiet);
+  EXPECT_TRUE(probe.reports.empty());
+  EXPECT_EQ(node->count("Brinkwatch find nearby feature"), 0U);
+  ASSERT_EQ(probe.markers.size(), 2U) << "one segment marker and one feature marker per scan";
+  for (const auto & marker : probe.markers) {
+    EXPECT_EQ(marker.header.stamp.sec, 77);
+    EXPECT_EQ(marker.header.frame_id, "scanner");
+    EXPECT_EQ(marker.type, visualization_msgs::msg::Marker::LINE_LIST);
+  }
+  // The segment marker holds every segment, the feature marker only the matched pair(s).
+  EXPECT_GT(probe.markers[0].points.size(), probe.markers[1].points.size());
+  EXPECT_EQ(probe.scan_subscribers(), 1U);
+}
+
+TEST_F(BrinkwatchNode, ChangedParameterTakesEffectAfterCleanupAndConfigure)
+{
+  start({"enable_pub_exception:=true", "only_pub_once:=false"});
+  const auto result = probe.set_parameter(rclcpp::Parameter("unsafe_distance", -1.0));
+  ASSERT_TRUE(result.has_value());
+  EXPECT_TRUE(result->successful);
+
+  // Still running with the value read at the last configure.
+  probe.publish_scan(brinkwatch_test::nearby_feature_scan(1, "laser"));
+  ASSERT_TRUE(wait_for_reports(1));
+
+  EXPECT_EQ(probe.change_state(Transition::TRANSITION_DEACTIVATE), true);
+  EXPECT_EQ(probe.change_state(Transition::TRANSITION_CLEANUP), true);
+  EXPECT_EQ(probe.change_state(Transition::TRANSITION_CONFIGURE), true);
+  EXPECT_EQ(probe.change_state(Transition::TRANSITION_ACTIVATE), true);
+  EXPECT_TRUE(node->wait_for_output(
+    "[WARN] SafeGuardianNode unsafe_distance is illegal, detect will be ignore.", kDelivery));
+  ASSERT_TRUE(probe.wait_for_scan_subscribers(1, kDelivery));
+  probe.publish_scan(brinkwatch_test::nearby_feature_scan(2, "laser"));
+  probe.spin_for(kQuiet);
+  EXPECT_EQ(probe.reports.size(), 1U) << "a negative unsafe_distance never reports";
+
+  const auto refused = probe.set_parameter(rclcpp::Parameter("unsafe_distance", 1));
+  ASSERT_TRUE(refused.has_value());
+  EXPECT_FALSE(refused->successful);
+}
+
+TEST_F(BrinkwatchNode, WrongTypeOverrideFailsConfigureButKeepsServing)
+{
+  node = start_node({"min_range:=0"});
+  ASSERT_TRUE(probe.spin_until([&] { return probe.state().has_value(); }, kStartup))
+    << node->output();
+  const auto state = probe.state();
+  EXPECT_NE(state, State::PRIMARY_STATE_ACTIVE);
+  EXPECT_NE(state, State::PRIMARY_STATE_INACTIVE);
+  EXPECT_EQ(probe.scan_subscribers(), 0U);
+  EXPECT_TRUE(node->running());
+}
+
+TEST_F(BrinkwatchNode, OddScansAreSurvived)
+{
+  start({"enable_pub_exception:=true"});
+  constexpr float kNan = std::numeric_limits<float>::quiet_NaN();
+  constexpr float kInf = std::numeric_limits<float>::infinity();
+
+  std::vector<sensor_msgs::msg::LaserScan> odd(5);
+  odd[1].ranges = {kNan, kInf, -kInf, 1.0F, kNan};
+  odd[1].intensities = {500.0F, 500.0F, 500.0F, kNan, 500.0F};
+  odd[2] = brinkwatch_test::nearby_feature_scan(3, "laser");
+  odd[2].intensities.clear();  // no intensities: nothing passes the filter
+  odd[3] = brinkwatch_test::nearby_feature_scan(4, "laser");
+  odd[3].intensities.resize(odd[3].ranges.size() / 2);
+  odd[4].ranges.assign(100, 1.0F);
+  odd[4].intensities.assign(100, 500.0F);
+  odd[4].angle_min = 1.0F;
+  odd[4].angle_increment = -0.01F;
+  for (const auto & scan : odd) {
+    probe.publish_scan(scan);
+    probe.spin_for(50ms);
+  }
+  probe.spin_for(kQuiet);
+  EXPECT_TRUE(node->running());
+  EXPECT_TRUE(probe.reports.empty()) << "none of these scans holds a whole feature";
+
+  probe.publish_scan(brinkwatch_test::nearby_feature_scan(9, "laser"));
+  ASSERT_TRUE(wait_for_reports(1)) << node->output();
+  EXPECT_EQ(probe.reports[0].header.stamp.sec, 9);
+}
+
+class StopSignal : public BrinkwatchNode, public ::testing::WithParamInterface<int>
+{
+};
+
+TEST_P(StopSignal, EndsTheProcessWithExitCodeZero)
+{
+  start({});
+  node->send_signal(GetParam());
+  EXPECT_EQ(node->wait_for_exit(5s), 0) << node->output();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+  Signals, StopSignal, ::testing::Values(SIGINT, SIGTERM),
+  [](const auto & info) { return info.param == SIGINT ? "SIGINT" : "SIGTERM"; });
+
+}  // namespace
