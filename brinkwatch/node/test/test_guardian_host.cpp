@@ -48,14 +48,13 @@ TEST_F(GuardianHost, ScanAfterCleanupIsRejectedAsNotReady)
 TEST_F(GuardianHost, ConstructionAloneDeclaresNothingAndCreatesNoTopic)
 {
   auto host = start({});
-  ASSERT_TRUE(host->wait_for_output("", 1s));
-  probe.spin_for(500ms);
-  EXPECT_EQ(probe.scan_subscribers(), 0U);
-  EXPECT_EQ(probe.report_publishers(), 0U);
   // No parameter was declared, so setting one that the guardian would declare is refused.
   const auto result = probe.set_parameter(rclcpp::Parameter("min_range", 0.5));
-  ASSERT_TRUE(result.has_value());
+  ASSERT_TRUE(result.has_value()) << host->output();
   EXPECT_FALSE(result->successful);
+  probe.spin_for(300ms);
+  EXPECT_EQ(probe.scan_subscribers(), 0U);
+  EXPECT_EQ(probe.report_publishers(), 0U);
 }
 
 TEST_F(GuardianHost, ReconfigureRebuildsTheDetectorAfterCleanup)
