@@ -4,7 +4,9 @@
 set -euo pipefail
 install_base=$(cd "${1:?install base}" && pwd)
 # shellcheck disable=SC1091
+set +u
 source "$install_base/setup.bash"
+set -u
 
 export ROS_LOCALHOST_ONLY=1
 export ROS_DOMAIN_ID=${ROS_DOMAIN_ID:-42}
@@ -20,8 +22,8 @@ stop() {
 trap stop EXIT
 
 echo "== starting brinkwatch_node (lifecycle node /safe_guardian) with demo.yaml"
-"$install_base/lib/brinkwatch_node/brinkwatch_node" --ros-args \
-  --params-file "$install_base/share/brinkwatch_node/config/demo.yaml" &
+"$install_base/brinkwatch_node/lib/brinkwatch_node/brinkwatch_node" --ros-args \
+  --params-file "$install_base/brinkwatch_node/share/brinkwatch_node/config/demo.yaml" &
 node_pid=$!
 
 echo "== waiting for the report on /exception_handle (ros2 topic echo)"
@@ -29,7 +31,7 @@ ros2 topic echo /exception_handle --once &
 echo_pid=$!
 
 echo "== replaying a drive into an escalator entrance at 15 Hz on /filter_scan"
-"$install_base/lib/brinkwatch_scan_replay/scan_replay"
+"$install_base/brinkwatch_scan_replay/lib/brinkwatch_scan_replay/scan_replay"
 
 # The report arrives while the robot is still short of the entrance; give the echo a moment.
 for _ in $(seq 50); do
