@@ -13,8 +13,11 @@ export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$here/../sanitizers/lsan.supp:p
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 
 run() {
+  # The colcon setup scripts read unset variables.
+  set +u
   # shellcheck disable=SC1091
   source "$install_base/setup.bash"
+  set -u
   /usr/bin/python3 -m colcon test --build-base "$build_base" --install-base "$install_base" \
     --parallel-workers 2 --event-handlers console_cohesion- summary+ \
     --ctest-args --output-on-failure --timeout 300
