@@ -84,11 +84,11 @@ public:
   const std::vector<std::string> unknown_ros_args;
 };
 
-/// The context was used after it was shut down, or initialised twice.
-class RCLCPP_PUBLIC ContextAlreadyInitialized : public std::runtime_error
+/// A ROS argument on the command line is malformed (e.g. a remap rule without ":=").
+class RCLCPP_PUBLIC RCLInvalidROSArgsError : public RCLError
 {
 public:
-  ContextAlreadyInitialized() : std::runtime_error("context is already initialized") {}
+  using RCLError::RCLError;
 };
 
 class RCLCPP_PUBLIC InvalidParametersException : public std::runtime_error

@@ -1,0 +1,59 @@
+// Copyright 2026 Brinkwatch developers
+// Licensed under the Apache License, Version 2.0
+
+#ifndef RCLCPP__PUBLISHER_BASE_HPP_
+#define RCLCPP__PUBLISHER_BASE_HPP_
+
+#include <cstddef>
+#include <memory>
+#include <string>
+
+#include "rclcpp/detail/raw_endpoints.hpp"
+#include "rclcpp/macros.hpp"
+#include "rclcpp/qos.hpp"
+#include "rclcpp/visibility_control.hpp"
+#include "rosidl_runtime_c/message_type_support_struct.h"
+
+namespace rclcpp
+{
+namespace node_interfaces
+{
+class NodeBaseInterface;
+}
+
+/// Type-independent part of a publisher: the DDS writer on "rt" + the resolved topic name.
+class RCLCPP_PUBLIC PublisherBase
+{
+public:
+  RCLCPP_SMART_PTR_DEFINITIONS_NOT_COPYABLE(PublisherBase)
+
+  /// Resolves `topic_name` for the node (InvalidTopicNameError if invalid) and creates the writer.
+  PublisherBase(
+    node_interfaces::NodeBaseInterface * node_base, const std::string & topic_name,
+    const rosidl_message_type_support_t & type_support, const rclcpp::QoS & qos);
+  virtual ~PublisherBase();
+
+  PublisherBase(const PublisherBase &) = delete;
+  PublisherBase & operator=(const PublisherBase &) = delete;
+
+  /// Fully qualified topic name after expansion and remapping.
+  const char * get_topic_name() const;
+  /// Matched subscriptions, in this process and elsewhere.
+  size_t get_subscription_count() const;
+  size_t get_intra_process_subscription_count() const {return 0;}
+  rclcpp::QoS get_actual_qos() const {return qos_;}
+  /// The DDS writer (its GUID goes into the ROS graph information).
+  const detail::RawWriter & get_raw_writer() const {return *writer_;}
+
+protected:
+  void publish_message(const void * message);
+
+private:
+  std::string topic_name_;
+  rclcpp::QoS qos_;
+  std::unique_ptr<detail::RawWriter> writer_;
+};
+
+}  // namespace rclcpp
+
+#endif  // RCLCPP__PUBLISHER_BASE_HPP_

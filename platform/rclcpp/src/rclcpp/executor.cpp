@@ -1,0 +1,253 @@
+// Copyright 2026 Brinkwatch developers
+// Licensed under the Apache License, Version 2.0
+
+#include "rclcpp/executor.hpp"
+
+#include <algorithm>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "rclcpp/executors/single_threaded_executor.hpp"
+#include "rclcpp/node.hpp"
+
+namespace rclcpp
+{
+
+namespace
+{
+// Wait set keys: executables are attached under their (positive) DDS handle, guard conditions
+// under the negated handle, so one lookup tells them apart.
+intptr_t guard_key(const detail::GuardCondition & guard)
+{
+  return -static_cast<intptr_t>(guard.handle());
+}
+}  // namespace
+
+std::ostream & operator<<(std::ostream & os, const FutureReturnCode & future_return_code)
+{
+  return os << to_string(future_return_code);
+}
+
+std::string to_string(const FutureReturnCode & future_return_code)
+{
+  switch (future_return_code) {
+    case FutureReturnCode::SUCCESS: return "SUCCESS (0)";
+    case FutureReturnCode::INTERRUPTED: return "INTERRUPTED (1)";
+    case FutureReturnCode::TIMEOUT: return "TIMEOUT (2)";
+  }
+  return "UNKNOWN";
+}
+
+Executor::SpinningGuard::SpinningGuard(std::atomic_bool & spinning, const char * error)
+: spinning_(spinning)
+{
+  if (spinning_.exchange(true)) {
+    throw std::runtime_error(error);
+  }
+}
+
+Executor::SpinningGuard::~SpinningGuard()
+{
+  spinning_ = false;
+}
+
+Executor::Executor(const rclcpp::ExecutorOptions & options)
+: context_(options.context), interrupt_guard_(std::make_shared<detail::GuardCondition>())
+{
+  wait_set_.attach(interrupt_guard_->handle(), guard_key(*interrupt_guard_));
+  context_->add_shutdown_guard_condition(interrupt_guard_);
+}
+
+Executor::~Executor()
+{
+  context_->remove_shutdown_guard_condition(interrupt_guard_);
+  std::lock_guard<std::mutex> lock(nodes_mutex_);
+  for (const auto & weak : nodes_) {
+    if (auto node = weak.lock()) {
+      node->get_associated_with_executor_atomic() = false;
+    }
+  }
+}
+
+void Executor::add_node(
+  rclcpp::node_interfaces::NodeBaseInterface::SharedPtr node_ptr, bool notify)
+{
+  if (node_ptr->get_associated_with_executor_atomic().exchange(true)) {
+    throw std::runtime_error(
+      std::string("Node '") + node_ptr->get_fully_qualified_name() +
+      "' has already been added to an executor.");
+  }
+  {
+    std::lock_guard<std::mutex> lock(nodes_mutex_);
+    nodes_.push_back(node_ptr);
+  }
+  attachments_stale_ = true;
+  if (notify) {
+    interrupt_guard_->trigger();
+  }
+}
+
+void Executor::add_node(std::shared_ptr<rclcpp::Node> node_ptr, bool notify)
+{
+  add_node(node_ptr->get_node_base_interface(), notify);
+}
+
+void Executor::remove_node(
+  rclcpp::node_interfaces::NodeBaseInterface::SharedPtr node_ptr, bool notify)
+{
+  bool found = false;
+  {
+    std::lock_guard<std::mutex> lock(nodes_mutex_);
+    auto it = std::find_if(nodes_.begin(), nodes_.end(),
+        [&node_ptr](const auto & weak) {return weak.lock() == node_ptr;});
+    if (it != nodes_.end()) {
+      nodes_.erase(it);
+      found = true;
+    }
+  }
+  if (!found) {
+    throw std::runtime_error(
+      std::string("Node '") + node_ptr->get_fully_qualified_name() +
+      "' needs to be associated with this executor.");
+  }
+  node_ptr->get_associated_with_executor_atomic() = false;
+  attachments_stale_ = true;
+  if (notify) {
+    interrupt_guard_->trigger();
+  }
+}
+
+void Executor::remove_node(std::shared_ptr<rclcpp::Node> node_ptr, bool notify)
+{
+  remove_node(node_ptr->get_node_base_interface(), notify);
+}
+
+void Executor::spin_some(std::chrono::nanoseconds)
+{
+  SpinningGuard guard(spinning, "spin_some() called while already spinning");
+  wait_and_execute(std::chrono::nanoseconds(0), SIZE_MAX);
+}
+
+void Executor::spin_once(std::chrono::nanoseconds timeout)
+{
+  SpinningGuard guard(spinning, "spin_once() called while already spinning");
+  wait_and_execute(timeout, 1);
+}
+
+void Executor::cancel()
+{
+  spinning = false;
+  interrupt_guard_->trigger();
+}
+
+void Executor::refresh_attachments()
+{
+  attachments_stale_ = false;
+  std::vector<rclcpp::node_interfaces::NodeBaseInterface::SharedPtr> nodes;
+  {
+    std::lock_guard<std::mutex> lock(nodes_mutex_);
+    nodes_.erase(std::remove_if(nodes_.begin(), nodes_.end(),
+      [](const auto & weak) {return weak.expired();}), nodes_.end());
+    for (const auto & weak : nodes_) {
+      if (auto node = weak.lock()) {
+        nodes.push_back(node);
+      }
+    }
+  }
+
+  std::unordered_map<int32_t, rclcpp::node_interfaces::NodeBaseInterface::WeakPtr> wanted_nodes;
+  std::unordered_map<int32_t, std::weak_ptr<detail::Executable>> wanted_executables;
+  for (const auto & node : nodes) {
+    wanted_nodes.emplace(node->get_notify_guard_condition().handle(), node);
+    for (const auto & executable : node->get_executables()) {
+      wanted_executables.emplace(executable->wait_entity(), executable);
+    }
+  }
+
+  // Entities that are gone are detached by DDS already; detaching them again is harmless.
+  for (const auto & [handle, weak] : attached_nodes_) {
+    if (wanted_nodes.count(handle) == 0) {
+      wait_set_.detach(handle);
+    }
+  }
+  for (const auto & [handle, weak] : attached_executables_) {
+    if (wanted_executables.count(handle) == 0) {
+      wait_set_.detach(handle);
+    }
+  }
+  for (const auto & [handle, weak] : wanted_nodes) {
+    if (attached_nodes_.count(handle) == 0) {
+      wait_set_.attach(handle, -static_cast<intptr_t>(handle));
+    }
+  }
+  for (const auto & [handle, weak] : wanted_executables) {
+    if (attached_executables_.count(handle) == 0) {
+      wait_set_.attach(handle, handle);
+    }
+  }
+  attached_nodes_ = std::move(wanted_nodes);
+  attached_executables_ = std::move(wanted_executables);
+}
+
+void Executor::wait_and_execute(std::chrono::nanoseconds timeout, size_t max_executions)
+{
+  if (attachments_stale_) {
+    refresh_attachments();
+  }
+  wait_set_.wait(timeout, triggered_);
+  std::vector<std::shared_ptr<detail::Executable>> ready;
+  for (intptr_t key : triggered_) {
+    if (key < 0) {
+      const auto handle = static_cast<int32_t>(-key);
+      if (handle == interrupt_guard_->handle()) {
+        interrupt_guard_->reset();
+      } else if (auto found = attached_nodes_.find(handle); found != attached_nodes_.end()) {
+        if (auto node = found->second.lock()) {
+          node->get_notify_guard_condition().reset();
+        }
+      }
+      attachments_stale_ = true;
+      continue;
+    }
+    auto found = attached_executables_.find(static_cast<int32_t>(key));
+    if (found != attached_executables_.end()) {
+      // Held strongly until its callback has returned, even if its owner lets go meanwhile.
+      if (auto executable = found->second.lock()) {
+        ready.push_back(std::move(executable));
+      }
+    }
+  }
+  size_t executed = 0;
+  for (const auto & executable : ready) {
+    if (executed >= max_executions || !spinning.load()) {
+      break;
+    }
+    if (executable->execute_one()) {
+      ++executed;
+    }
+  }
+}
+
+namespace executors
+{
+
+SingleThreadedExecutor::SingleThreadedExecutor(const rclcpp::ExecutorOptions & options)
+: rclcpp::Executor(options)
+{
+}
+
+SingleThreadedExecutor::~SingleThreadedExecutor() = default;
+
+void SingleThreadedExecutor::spin()
+{
+  SpinningGuard guard(spinning, "spin() called while already spinning");
+  while (rclcpp::ok(context_) && spinning.load()) {
+    wait_and_execute(std::chrono::nanoseconds(-1), SIZE_MAX);
+  }
+}
+
+}  // namespace executors
+}  // namespace rclcpp

@@ -1,0 +1,137 @@
+// Copyright 2026 Brinkwatch developers
+// Licensed under the Apache License, Version 2.0
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdarg>
+#include <cstdio>
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "rclcpp/logger.hpp"
+#include "rclcpp/logging.hpp"
+
+namespace rclcpp
+{
+
+namespace
+{
+
+struct LevelRegistry
+{
+  std::mutex mutex;
+  std::map<std::string, Logger::Level> levels;
+  Logger::Level default_level = Logger::Level::Info;
+};
+
+LevelRegistry & registry()
+{
+  static LevelRegistry instance;
+  return instance;
+}
+
+const char * level_name(Logger::Level level)
+{
+  switch (level) {
+    case Logger::Level::Debug: return "DEBUG";
+    case Logger::Level::Info: return "INFO";
+    case Logger::Level::Warn: return "WARN";
+    case Logger::Level::Error: return "ERROR";
+    case Logger::Level::Fatal: return "FATAL";
+    default: return "UNSET";
+  }
+}
+
+}  // namespace
+
+Logger::Logger(const std::string & name) : name_(std::make_shared<const std::string>(name)) {}
+
+Logger get_logger(const std::string & name)
+{
+  return Logger(name);
+}
+
+Logger Logger::get_child(const std::string & suffix) const
+{
+  return Logger(*name_ + "." + suffix);
+}
+
+void Logger::set_level(Level level)
+{
+  LevelRegistry & r = registry();
+  std::lock_guard<std::mutex> lock(r.mutex);
+  r.levels[*name_] = level;
+}
+
+Logger::Level Logger::get_effective_level() const
+{
+  LevelRegistry & r = registry();
+  std::lock_guard<std::mutex> lock(r.mutex);
+  std::string name = *name_;
+  while (true) {
+    auto found = r.levels.find(name);
+    if (found != r.levels.end() && found->second != Level::Unset) {
+      return found->second;
+    }
+    const size_t dot = name.rfind('.');
+    if (dot == std::string::npos) {
+      return r.default_level;
+    }
+    name.resize(dot);
+  }
+}
+
+bool Logger::is_enabled_for(Level level) const
+{
+  return level >= get_effective_level();
+}
+
+namespace detail
+{
+
+void log_message(const Logger & logger, Logger::Level level, const std::string & text)
+{
+  if (!logger.is_enabled_for(level)) {
+    return;
+  }
+  const auto now = std::chrono::system_clock::now().time_since_epoch();
+  const long long ns = std::chrono::duration_cast<std::chrono::nanoseconds>(now).count();
+  char prefix[128];
+  std::snprintf(prefix, sizeof(prefix), "[%s] [%lld.%09lld] [", level_name(level),
+    ns / 1000000000LL, ns % 1000000000LL);
+  // One write per line so that lines of concurrent threads and processes do not interleave.
+  const std::string line = prefix + std::string(logger.get_name()) + "]: " + text + "\n";
+  ssize_t ignored = ::write(STDERR_FILENO, line.data(), line.size());
+  (void)ignored;
+}
+
+void log_format(const Logger & logger, Logger::Level level, const char * format, ...)
+{
+  va_list args;
+  va_start(args, format);
+  va_list copy;
+  va_copy(copy, args);
+  const int length = std::vsnprintf(nullptr, 0, format, copy);
+  va_end(copy);
+  std::string text;
+  if (length > 0) {
+    std::vector<char> buffer(static_cast<size_t>(length) + 1);
+    std::vsnprintf(buffer.data(), buffer.size(), format, args);
+    text.assign(buffer.data(), static_cast<size_t>(length));
+  }
+  va_end(args);
+  log_message(logger, level, text);
+}
+
+void set_default_log_level(Logger::Level level)
+{
+  LevelRegistry & r = registry();
+  std::lock_guard<std::mutex> lock(r.mutex);
+  r.default_level = level;
+}
+
+}  // namespace detail
+}  // namespace rclcpp
