@@ -1,5 +1,7 @@
 #include "segment_refit.hpp"
 
+#include "endpoint_locator.hpp"
+
 #include <Eigen/Dense>
 #include <cmath>
 #include <cstddef>
@@ -9,24 +11,6 @@
 namespace method {
 
 namespace {
-
-/// First index at or after \p from whose point lies within the endpoint tolerance of \p target.
-std::optional<std::size_t> find_point(
-    const std::vector<tuw::Point2D> & points, std::size_t from, const tuw::Point2D & target)
-{
-  for (std::size_t i = from; i < points.size(); ++i) {
-    // A distance is never below either coordinate difference, so most points are ruled out
-    // without a square root; the result is the same as measuring every point.
-    if (std::abs(points[i].x() - target.x()) > kEndpointTolerance ||
-        std::abs(points[i].y() - target.y()) > kEndpointTolerance) {
-      continue;
-    }
-    if (points[i].distanceTo(target) <= kEndpointTolerance) {
-      return i;
-    }
-  }
-  return std::nullopt;
-}
 
 /// A line v = slope * u + intercept, where (u, v) is (x, y) or, for steep runs, (y, x).
 struct FittedLine
@@ -39,8 +23,10 @@ struct FittedLine
 FittedLine fit_line(
     const std::vector<tuw::Point2D> & points, std::size_t first, std::size_t last, bool steep)
 {
+  // Two columns fixed at compile time keep the decomposition's small work vectors off the heap.
+  using Design = Eigen::Matrix<double, Eigen::Dynamic, 2>;
   const auto rows = static_cast<Eigen::Index>(last - first + 1);
-  Eigen::MatrixXd design(rows, 2);
+  Design design(rows, 2);
   Eigen::VectorXd observed(rows);
   for (Eigen::Index row = 0; row < rows; ++row) {
     const tuw::Point2D & p = points[first + static_cast<std::size_t>(row)];
@@ -48,8 +34,8 @@ FittedLine fit_line(
     design(row, 1) = 1.0;
     observed(row) = steep ? p.x() : p.y();
   }
-  const Eigen::ColPivHouseholderQR<Eigen::MatrixXd> decomposition(design);
-  const Eigen::VectorXd solution = decomposition.solve(observed);
+  const Eigen::ColPivHouseholderQR<Design> decomposition(design);
+  const Eigen::Vector2d solution = decomposition.solve(observed);
   return {solution(0), solution(1)};
 }
 
@@ -61,13 +47,15 @@ void project(const FittedLine & line, double norm, double & u, double & v)
   u = foot_u;
 }
 
-void refit_segment(const std::vector<tuw::Point2D> & points, tuw::LineSegment2D & segment)
+void refit_segment(
+    const std::vector<tuw::Point2D> & points, const EndpointLocator & locator,
+    tuw::LineSegment2D & segment)
 {
-  const std::optional<std::size_t> first = find_point(points, 0, segment.p0());
+  const std::optional<std::size_t> first = locator.find(0, segment.p0());
   if (!first) {
     return;
   }
-  const std::optional<std::size_t> last = find_point(points, *first, segment.p1());
+  const std::optional<std::size_t> last = locator.find(*first, segment.p1());
   if (!last) {
     return;
   }
@@ -97,8 +85,9 @@ void refit_segment(const std::vector<tuw::Point2D> & points, tuw::LineSegment2D 
 void refit_segments(
     const std::vector<tuw::Point2D> & points, std::vector<tuw::LineSegment2D> & segments)
 {
+  const EndpointLocator locator(points, kEndpointTolerance);
   for (tuw::LineSegment2D & segment : segments) {
-    refit_segment(points, segment);
+    refit_segment(points, locator, segment);
   }
 }
 
