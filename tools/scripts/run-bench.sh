@@ -15,17 +15,32 @@ set +u
 # shellcheck disable=SC1091
 source "$install_base/setup.bash"
 set -u
-bench_bin="$install_base/brinkwatch_bench/lib/brinkwatch_bench"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
+# Path of an installed benchmark program of brinkwatch_bench, found through the sourced tree.
+bench_program() {
+  local prefix prefixes
+  IFS=: read -ra prefixes <<<"${AMENT_PREFIX_PATH:-}"
+  for prefix in "${prefixes[@]}"; do
+    if [ -x "$prefix/lib/brinkwatch_bench/$1" ]; then
+      echo "$prefix/lib/brinkwatch_bench/$1"
+      return
+    fi
+  done
+  echo "benchmark program $1 is not installed in $install_base" >&2
+  return 1
+}
+
+# Reads "name value" lines, adds them to the results file and prints them.
 merge() { "$python" "$here/bench_results.py" merge "$results"; }
 
 # --- detector: Brinkfinder::run and the line extractor on synthetic scans --------------------
 # The logger is kept quiet; its DEBUG lines are still formatted, as on the robot.
+bench_detector=$(bench_program bench_detector)
 SPDLOG_STDOUT=false SPDLOG_SYSTEMD=false SPDLOG_LEVEL=info \
-  "$bench_bin/bench_detector" --benchmark_min_time=0.2 --benchmark_repetitions=5 \
+  "$bench_detector" --benchmark_min_time=0.2 --benchmark_repetitions=5 \
   --benchmark_report_aggregates_only=true \
   --benchmark_out="$work/detector.json" --benchmark_out_format=json >"$work/detector.txt"
-cat "$work/detector.txt"
+grep -E "^(Benchmark|-+$)|_median " "$work/detector.txt"
 "$python" "$here/bench_results.py" detector "$work/detector.json" | merge
