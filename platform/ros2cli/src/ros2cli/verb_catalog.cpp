@@ -1,0 +1,154 @@
+// Copyright 2026 Brinkwatch developers
+// Licensed under the Apache License, Version 2.0
+
+#include <string>
+#include <vector>
+
+#include "ros2cli/command_line.hpp"
+
+namespace ros2cli {
+namespace {
+
+/// Options every verb accepts.
+std::vector<OptionSpec> with_common_options(std::vector<OptionSpec> options)
+{
+  options.push_back(
+      {{"--timeout"},
+       "SECONDS",
+       "Give up with an error after this long when the node, topic, service or first message "
+       "does not show up or a service does not answer (default: 5 seconds for nodes and "
+       "services, no limit for messages)"});
+  options.push_back(
+      {{"--spin-time"},
+       "SECONDS",
+       "How long to collect discovery information before listing (default: 0.5)"});
+  options.push_back({{"--no-daemon"}, "", "Accepted for compatibility; there is no daemon"});
+  return options;
+}
+
+const OptionSpec kIncludeHiddenNodes{
+    {"--include-hidden-nodes"}, "", "Consider hidden nodes (names starting with '_') as well"};
+
+std::vector<VerbSpec> build_catalog()
+{
+  std::vector<VerbSpec> verbs = {
+      {"node",
+       "list",
+       "Output a list of available nodes",
+       {},
+       {{{"-a", "--all"}, "", "Display all nodes even hidden ones"},
+        {{"-c", "--count-nodes"}, "", "Only display the number of nodes discovered"}}},
+
+      {"topic",
+       "list",
+       "Output a list of available topics",
+       {},
+       {{{"-t", "--show-types"}, "", "Additionally show the topic type"},
+        {{"-c", "--count-topics"}, "", "Only display the number of topics discovered"},
+        {{"--include-hidden-topics"}, "", "Consider hidden topics as well"}}},
+      {"topic",
+       "echo",
+       "Output messages from a topic",
+       {{"topic_name", false, "Name of the ROS topic to listen to (e.g. '/chatter')"},
+        {"message_type", true, "Type of the ROS message (e.g. 'std_msgs/msg/String')"}},
+       {{{"--once"}, "", "Print the first message received and then exit"},
+        {{"-f", "--full-length"},
+         "",
+         "Output all elements of arrays and strings longer than '--truncate-length'"},
+        {{"-l", "--truncate-length"},
+         "N",
+         "The length to truncate arrays and strings to (default: 128)"},
+        {{"--no-arr"}, "", "Don't print array fields of messages"},
+        {{"--no-str"}, "", "Don't print string fields of messages"}}},
+      {"topic",
+       "hz",
+       "Print the average receiving rate to screen",
+       {{"topic_name", false, "Name of the ROS topic to listen to (e.g. '/chatter')"}},
+       {{{"-w", "--window"},
+         "WINDOW",
+         "Window size, in # of messages, for calculating rate (default: 10000)"}}},
+
+      {"service",
+       "list",
+       "Output a list of available services",
+       {},
+       {{{"-t", "--show-types"}, "", "Additionally show the service type"},
+        {{"-c", "--count-services"}, "", "Only display the number of services discovered"},
+        {{"--include-hidden-services"}, "", "Consider hidden services as well"}}},
+
+      {"param",
+       "list",
+       "Output a list of available parameters",
+       {{"node_name", true, "Name of the ROS node"}},
+       {kIncludeHiddenNodes, {{"--param-type"}, "", "Print parameter types with parameter names"}}},
+      {"param",
+       "get",
+       "Get parameter",
+       {{"node_name", false, "Name of the ROS node"},
+        {"parameter_name", false, "Name of the parameter"}},
+       {kIncludeHiddenNodes, {{"--hide-type"}, "", "Hide the type information"}}},
+      {"param",
+       "set",
+       "Set parameter",
+       {{"node_name", false, "Name of the ROS node"},
+        {"parameter_name", false, "Name of the parameter"},
+        {"value", false,
+         "Value of the parameter, typed as YAML: true/false, 5, 2.5, text, [1, 2]"}},
+       {kIncludeHiddenNodes}},
+      {"param",
+       "dump",
+       "Show all of the parameters of a node in a YAML file format",
+       {{"node_name", false, "Name of the ROS node"}},
+       {kIncludeHiddenNodes}},
+
+      {"lifecycle",
+       "nodes",
+       "Output a list of nodes with lifecycle",
+       {},
+       {{{"-a", "--all"}, "", "Display all nodes even hidden ones"},
+        {{"-c", "--count-nodes"}, "", "Only display the number of nodes discovered"}}},
+      {"lifecycle",
+       "get",
+       "Get lifecycle state for one or more nodes",
+       {{"node_name", true,
+         "Name of the ROS node. If no name is provided, then get the state for all nodes."}},
+       {kIncludeHiddenNodes}},
+      {"lifecycle",
+       "list",
+       "Output a list of available transitions",
+       {{"node_name", false, "Name of the ROS node"}},
+       {kIncludeHiddenNodes, {{"-a", "--all"}, "", "Display all existing transitions"}}},
+      {"lifecycle",
+       "set",
+       "Trigger lifecycle state transition",
+       {{"node_name", false, "Name of the ROS node"},
+        {"transition", false, "The lifecycle transition (label or id)"}},
+       {kIncludeHiddenNodes}},
+  };
+  for (VerbSpec & verb : verbs) {
+    verb.options = with_common_options(verb.options);
+  }
+  return verbs;
+}
+
+}  // namespace
+
+const std::vector<CommandSpec> & command_catalog()
+{
+  static const std::vector<CommandSpec> commands = {
+      {"lifecycle", "Various lifecycle related sub-commands"},
+      {"node", "Various node related sub-commands"},
+      {"param", "Various param related sub-commands"},
+      {"service", "Various service related sub-commands"},
+      {"topic", "Various topic related sub-commands"},
+  };
+  return commands;
+}
+
+const std::vector<VerbSpec> & verb_catalog()
+{
+  static const std::vector<VerbSpec> verbs = build_catalog();
+  return verbs;
+}
+
+}  // namespace ros2cli
