@@ -20,8 +20,10 @@ std::vector<LineSegment2D> extract(
 {
   LineSegment2DDetector detector;
   detector.config_ = config;
+  // A copy without spare capacity: AddressSanitizer then reports any read past the last point.
+  const std::vector<Point2D> exact(points.begin(), points.end());
   std::vector<LineSegment2D> segments;
-  detector.start(points, segments);
+  detector.start(exact, segments);
   return segments;
 }
 
@@ -59,7 +61,6 @@ TEST(LineSegment2DDetector, DefaultConfiguration)
   EXPECT_EQ(detector.config_.min_points_per_unit, 10);
 }
 
-// The vectors live on the heap, so AddressSanitizer reports any read past the last point.
 TEST(LineSegment2DDetector, ShortListsNeverReadPastTheEnd)
 {
   for (const bool split_neighbor : {true, false}) {
