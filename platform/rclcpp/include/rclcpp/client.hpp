@@ -152,7 +152,7 @@ public:
   {
     auto promise = std::make_shared<Promise>();
     Future future = promise->get_future();
-    const int64_t id = send_tracked(*request, Pending{promise, nullptr});
+    const int64_t id = send_tracked(*request, Pending{promise, nullptr, SharedFuture()});
     return FutureAndRequestId(std::move(future), id);
   }
 

@@ -80,8 +80,11 @@ private:
       return;
     }
     if (esize != 0) {
-      align(esize);
-      need(static_cast<size_t>(count) * esize, m);
+      // Writers align only when there is an element to write.
+      if (count != 0) {
+        align(esize);
+        need(static_cast<size_t>(count) * esize, m);
+      }
       m.resize_function(field, count);
       if (count != 0) {
         raw_block(m.get_function(field, 0), esize, count);

@@ -1,0 +1,154 @@
+// Copyright 2026 Brinkwatch developers
+// Licensed under the Apache License, Version 2.0
+
+// The other process of the cross-process tests. It prints "ready ..." once its endpoints exist
+// and then works until told to stop (SIGINT/SIGTERM) or until its job is done.
+//
+//   scan_publisher TOPIC BEAMS          publish peer::make_scan(BEAMS, n) every 20 ms
+//   burst TOPIC COUNT reliable|best_effort
+//                                       wait for a subscriber, publish codes 1..COUNT, linger
+//   talker TOPIC                        publish codes every 20 ms on TOPIC (remapping applies)
+//   echo_server SERVICE DEPTH           GetParameters server answering each name as a string
+//   spin                                spin an empty node; print "stopped" when spin() returns
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "peer/test_messages.hpp"
+#include "quorvane_protocol/msg/exception_handle.hpp"
+#include "rcl_interfaces/srv/get_parameters.hpp"
+#include "rclcpp/rclcpp.hpp"
+
+namespace
+{
+
+using quorvane_protocol::msg::ExceptionHandle;
+
+void say(const std::string & line)
+{
+  std::printf("%s\n", line.c_str());
+  std::fflush(stdout);
+}
+
+rclcpp::NodeOptions quiet_options()
+{
+  rclcpp::NodeOptions options;
+  options.start_parameter_services(false).start_parameter_event_publisher(false);
+  return options;
+}
+
+int scan_publisher(const std::string & topic, size_t beams)
+{
+  auto node = std::make_shared<rclcpp::Node>("scan_publisher", quiet_options());
+  auto publisher = node->create_publisher<sensor_msgs::msg::LaserScan>(topic, 10);
+  say(std::string("ready ") + publisher->get_topic_name());
+  for (int32_t n = 0; rclcpp::ok(); ++n) {
+    publisher->publish(peer::make_scan(beams, n));
+    rclcpp::sleep_for(std::chrono::milliseconds(20));
+  }
+  return 0;
+}
+
+int burst(const std::string & topic, int count, bool reliable)
+{
+  auto node = std::make_shared<rclcpp::Node>("burst", quiet_options());
+  rclcpp::QoS qos(1);
+  if (!reliable) {
+    qos.best_effort();
+  }
+  auto publisher = node->create_publisher<ExceptionHandle>(topic, qos);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (publisher->get_subscription_count() == 0 && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  say("ready");
+  ExceptionHandle message;
+  for (int code = 1; code <= count; ++code) {
+    message.code = code;
+    publisher->publish(message);
+    if (!reliable) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+  }
+  say("published");
+  // Stay long enough for reliable delivery to complete before the writer goes.
+  std::this_thread::sleep_for(std::chrono::milliseconds(700));
+  return 0;
+}
+
+int talker(const std::string & topic)
+{
+  auto node = std::make_shared<rclcpp::Node>("talker", quiet_options());
+  auto publisher = node->create_publisher<ExceptionHandle>(topic, 10);
+  say(std::string("ready ") + node->get_fully_qualified_name() + " " +
+    publisher->get_topic_name());
+  ExceptionHandle message;
+  while (rclcpp::ok()) {
+    ++message.code;
+    publisher->publish(message);
+    rclcpp::sleep_for(std::chrono::milliseconds(20));
+  }
+  return 0;
+}
+
+int echo_server(const std::string & service_name, size_t depth)
+{
+  using rcl_interfaces::srv::GetParameters;
+  auto node = std::make_shared<rclcpp::Node>("echo_server", quiet_options());
+  auto service = node->create_service<GetParameters>(service_name,
+      [](const std::shared_ptr<GetParameters::Request> request,
+      std::shared_ptr<GetParameters::Response> response) {
+        for (const std::string & name : request->names) {
+          rcl_interfaces::msg::ParameterValue value;
+          value.type = 4;
+          value.string_value = name;
+          response->values.push_back(value);
+        }
+      }, rclcpp::ServicesQoS(rclcpp::KeepLast(depth)));
+  say(std::string("ready ") + service->get_service_name());
+  rclcpp::executors::SingleThreadedExecutor executor;
+  executor.add_node(node);
+  executor.spin();
+  return 0;
+}
+
+int spin()
+{
+  auto node = std::make_shared<rclcpp::Node>("spinner", quiet_options());
+  rclcpp::executors::SingleThreadedExecutor executor;
+  executor.add_node(node);
+  say("ready");
+  executor.spin();
+  say("stopped: " + rclcpp::contexts::get_global_default_context()->shutdown_reason());
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char ** argv)
+{
+  rclcpp::init(argc, argv, rclcpp::InitOptions(), rclcpp::SignalHandlerOptions::All);
+  const std::vector<std::string> args = rclcpp::remove_ros_arguments(argc, argv);
+  const std::string mode = args.size() > 1 ? args[1] : "";
+  int result = 2;
+  if (mode == "scan_publisher" && args.size() == 4) {
+    result = scan_publisher(args[2], std::stoul(args[3]));
+  } else if (mode == "burst" && args.size() == 5) {
+    result = burst(args[2], std::stoi(args[3]), args[4] == "reliable");
+  } else if (mode == "talker" && args.size() == 3) {
+    result = talker(args[2]);
+  } else if (mode == "echo_server" && args.size() == 4) {
+    result = echo_server(args[2], std::stoul(args[3]));
+  } else if (mode == "spin" && args.size() == 2) {
+    result = spin();
+  } else {
+    std::fprintf(stderr, "unknown mode or arguments\n");
+  }
+  rclcpp::shutdown();
+  return result;
+}

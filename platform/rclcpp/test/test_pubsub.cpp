@@ -1,0 +1,130 @@
+// Copyright 2026 Brinkwatch developers
+// Licensed under the Apache License, Version 2.0
+
+// Publish/subscribe between this process and a peer process over DDS.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "peer/peer_process.hpp"
+#include "peer/test_messages.hpp"
+#include "quorvane_protocol/msg/exception_handle.hpp"
+#include "rclcpp/rclcpp.hpp"
+#include "sensor_msgs/msg/laser_scan.hpp"
+
+namespace
+{
+
+using quorvane_protocol::msg::ExceptionHandle;
+using namespace std::chrono_literals;
+
+class PubSub : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    rclcpp::init(0, nullptr, rclcpp::InitOptions(), rclcpp::SignalHandlerOptions::None);
+    rclcpp::NodeOptions options;
+    options.start_parameter_services(false).start_parameter_event_publisher(false);
+    node_ = std::make_shared<rclcpp::Node>("listener", options);
+    executor_.add_node(node_);
+  }
+
+  void TearDown() override
+  {
+    executor_.remove_node(node_);
+    node_.reset();
+    rclcpp::shutdown();
+  }
+
+  /// Spins until `done()` or the timeout.
+  template<typename Predicate>
+  bool spin_until(Predicate done, std::chrono::milliseconds timeout = 10s)
+  {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (!done() && std::chrono::steady_clock::now() < deadline) {
+      executor_.spin_once(50ms);
+    }
+    return done();
+  }
+
+  rclcpp::Node::SharedPtr node_;
+  rclcpp::executors::SingleThreadedExecutor executor_;
+};
+
+TEST_F(PubSub, FullLaserScanArrivesIntactFromAnotherProcess)
+{
+  std::vector<sensor_msgs::msg::LaserScan> received;
+  auto subscription = node_->create_subscription<sensor_msgs::msg::LaserScan>(
+    "/scan_1081", rclcpp::QoS(10),
+    [&received](sensor_msgs::msg::LaserScan::ConstSharedPtr scan) {received.push_back(*scan);});
+  peer::PeerProcess publisher({"scan_publisher", "/scan_1081", "1081"});
+  ASSERT_TRUE(publisher.wait_for_line("ready /scan_1081"));
+  ASSERT_TRUE(spin_until([&] {return received.size() >= 3;}));
+  for (const auto & scan : received) {
+    // 1081 beams are ~8.7 kB, so each sample crossed the network in several DDSI fragments.
+    ASSERT_EQ(scan.ranges.size(), 1081u);
+    EXPECT_EQ(scan, peer::make_scan(1081, scan.header.stamp.sec));
+  }
+  EXPECT_EQ(subscription->get_publisher_count(), 1u);
+  EXPECT_EQ(node_->count_publishers("/scan_1081"), 1u);
+  EXPECT_EQ(node_->count_subscribers("/scan_1081"), 1u);
+}
+
+TEST_F(PubSub, KeepLastOneHandsABusySubscriberTheNewestSample)
+{
+  std::vector<int32_t> codes;
+  auto subscription = node_->create_subscription<ExceptionHandle>(
+    "/burst", rclcpp::QoS(1), [&codes](const ExceptionHandle & m) {codes.push_back(m.code);});
+  peer::PeerProcess publisher({"burst", "/burst", "50", "reliable"});
+  // Not spinning while the peer publishes: this subscriber is busy elsewhere.
+  ASSERT_TRUE(publisher.wait_for_line("published"));
+  ASSERT_EQ(publisher.wait_exit(), 0);
+  spin_until([&] {return !codes.empty();}, 2s);
+  executor_.spin_some();
+  EXPECT_EQ(codes, std::vector<int32_t>{50});
+}
+
+TEST_F(PubSub, BestEffortPublisherDoesNotReachReliableSubscription)
+{
+  std::vector<int32_t> reliable_codes;
+  std::vector<int32_t> best_effort_codes;
+  auto reliable = node_->create_subscription<ExceptionHandle>(
+    "/lossy", rclcpp::QoS(10).reliable(),
+    [&reliable_codes](const ExceptionHandle & m) {reliable_codes.push_back(m.code);});
+  auto best_effort = node_->create_subscription<ExceptionHandle>(
+    "/lossy", rclcpp::QoS(10).best_effort(),
+    [&best_effort_codes](const ExceptionHandle & m) {best_effort_codes.push_back(m.code);});
+  peer::PeerProcess publisher({"burst", "/lossy", "20", "best_effort"});
+  ASSERT_TRUE(publisher.wait_for_line("published"));
+  EXPECT_EQ(reliable->get_publisher_count(), 0u);
+  EXPECT_EQ(best_effort->get_publisher_count(), 1u);
+  spin_until([&] {return publisher.wait_exit(0ms).has_value();});
+  executor_.spin_some();
+  EXPECT_TRUE(reliable_codes.empty());
+  EXPECT_FALSE(best_effort_codes.empty());
+}
+
+TEST_F(PubSub, RemappingAndNamespacesMoveThePeersTopic)
+{
+  std::vector<int32_t> moved;
+  std::vector<int32_t> original;
+  auto on_moved = node_->create_subscription<ExceptionHandle>(
+    "/robot/talk", 10, [&moved](ExceptionHandle::SharedPtr m) {moved.push_back(m->code);});
+  auto on_original = node_->create_subscription<ExceptionHandle>(
+    "/chatter", 10, [&original](ExceptionHandle::UniquePtr m) {original.push_back(m->code);});
+  peer::PeerProcess talker({"talker", "chatter", "--ros-args", "-r", "__ns:=/robot", "-r",
+      "chatter:=talk", "-r", "__node:=speaker"});
+  const auto ready = talker.wait_for_line("ready");
+  ASSERT_TRUE(ready);
+  EXPECT_EQ(*ready, "ready /robot/speaker /robot/talk");
+  ASSERT_TRUE(spin_until([&] {return moved.size() >= 3;}));
+  EXPECT_TRUE(original.empty());
+  EXPECT_EQ(node_->count_publishers("/chatter"), 0u);
+}
+
+}  // namespace
