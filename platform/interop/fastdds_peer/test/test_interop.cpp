@@ -1,0 +1,120 @@
+// Copyright 2026 Brinkwatch developers
+// Licensed under the Apache License, Version 2.0
+
+// Our runtime against an independent ROS 2 style peer on Fast DDS, in both directions. The peer
+// shares no code with the runtime; it only follows ROS 2's naming, QoS and CDR rules, so a pass
+// means a LaserScan crosses between the two implementations byte for byte.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "fastdds_peer/scan_pattern.hpp"
+#include "peer_process.hpp"
+#include "rclcpp/rclcpp.hpp"
+#include "sensor_msgs/msg/laser_scan.hpp"
+
+namespace {
+
+using namespace std::chrono_literals;
+using fastdds_peer_test::PeerProcess;
+using sensor_msgs::msg::LaserScan;
+namespace pattern = fastdds_peer::scan_pattern;
+
+constexpr auto kDeliveryLimit = 20s;
+
+class InteropTest : public ::testing::Test
+{
+protected:
+  static void SetUpTestSuite() { rclcpp::init(0, nullptr); }
+  static void TearDownTestSuite() { rclcpp::shutdown(); }
+
+  void SetUp() override
+  {
+    node_ = std::make_shared<rclcpp::Node>("interop_test");
+    executor_.add_node(node_);
+  }
+
+  void TearDown() override { executor_.remove_node(node_); }
+
+  template <typename Predicate>
+  bool spin_until(Predicate done, std::chrono::nanoseconds limit)
+  {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (!done() && std::chrono::steady_clock::now() < deadline) {
+      executor_.spin_once(50ms);
+    }
+    return done();
+  }
+
+  rclcpp::Node::SharedPtr node_;
+  rclcpp::executors::SingleThreadedExecutor executor_;
+};
+
+struct ByteOrderCase
+{
+  const char * name;
+  const char * topic;
+  std::vector<std::string> peer_flags;
+};
+
+// A ROS 2 robot may be big endian; the encapsulation header says so and the reader must swap.
+TEST_F(InteropTest, ScansFromFastDdsPeerArriveIntact)
+{
+  const std::vector<ByteOrderCase> cases{
+      {"little endian", "interop_scan_le", {}},
+      {"big endian", "interop_scan_be", {"--big-endian"}},
+  };
+  for (const auto & c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<LaserScan> received;
+    auto subscription = node_->create_subscription<LaserScan>(
+        c.topic, rclcpp::QoS(10),
+        [&received](LaserScan::ConstSharedPtr scan) { received.push_back(*scan); });
+
+    std::vector<std::string> arguments{"pub",         "--topic", c.topic,    "--count", "30",
+                                       "--period-ms", "40",      "--wait-s", "20"};
+    arguments.insert(arguments.end(), c.peer_flags.begin(), c.peer_flags.end());
+    PeerProcess peer(arguments);
+
+    ASSERT_TRUE(spin_until([&received] { return received.size() >= 3; }, kDeliveryLimit))
+        << received.size() << " scans arrived from the Fast DDS peer";
+    for (const auto & scan : received) {
+      EXPECT_EQ(pattern::mismatch(scan), "") << "scan stamped " << scan.header.stamp.sec;
+    }
+    EXPECT_LT(received[0].header.stamp.sec, received[1].header.stamp.sec)
+        << "samples must arrive in publication order";
+    EXPECT_EQ(subscription->get_publisher_count(), 1U);
+    // The peer exits 0 only after our reader acknowledged everything it sent.
+    EXPECT_EQ(peer.wait_for_exit(10s), 0);
+  }
+}
+
+TEST_F(InteropTest, FastDdsPeerReceivesOurScansIntact)
+{
+  const std::string topic = "interop_scan_to_peer";
+  auto publisher = node_->create_publisher<LaserScan>(topic, rclcpp::QoS(10));
+  PeerProcess peer({"sub", "--topic", topic, "--wait-s", "20"});
+
+  // Volatile QoS: keep publishing until the peer has matched and taken one.
+  LaserScan scan;
+  std::size_t most_subscribers = 0;
+  const auto deadline = std::chrono::steady_clock::now() + kDeliveryLimit;
+  for (std::uint32_t sequence = 0; !peer.poll() && std::chrono::steady_clock::now() < deadline;
+       ++sequence) {
+    pattern::fill(scan, sequence);
+    publisher->publish(scan);
+    most_subscribers = std::max(most_subscribers, publisher->get_subscription_count());
+    std::this_thread::sleep_for(50ms);
+  }
+  EXPECT_EQ(most_subscribers, 1U) << "the peer's reader never matched our publisher";
+  EXPECT_EQ(peer.wait_for_exit(5s), 0)
+      << "the peer exits 1 when the scan differs from the pattern, 2 when none arrived";
+}
+
+}  // namespace
