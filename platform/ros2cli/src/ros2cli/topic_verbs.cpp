@@ -1,0 +1,176 @@
+// Copyright 2026 Brinkwatch developers
+// Licensed under the Apache License, Version 2.0
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <deque>
+#include <numeric>
+#include <optional>
+#include <ostream>
+#include <string>
+
+#include "ros2cli/message_yaml.hpp"
+#include "ros2cli/name_listing.hpp"
+#include "ros2cli/topic_subscription.hpp"
+#include "ros2cli/verbs.hpp"
+
+namespace ros2cli {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+int list(const Invocation & invocation, RosSession & session, std::ostream & out)
+{
+  session.collect_discovery();
+  print_names_and_types(
+      session.topic_names_and_types(invocation.has("--include-hidden-topics")),
+      invocation.has("--show-types"), invocation.has("--count-topics"), out);
+  return 0;
+}
+
+/// The subscription of echo and hz: the type given on the command line or found in the graph.
+TopicSubscription subscribe(const Invocation & invocation, RosSession & session)
+{
+  const std::string topic = absolute_name(*invocation.positional("topic_name"));
+  const std::optional<std::string> given_type = invocation.positional("message_type");
+  return TopicSubscription(
+      session, topic, given_type ? *given_type : discover_topic_type(session, topic));
+}
+
+std::chrono::nanoseconds first_message_timeout(const RosSession & session)
+{
+  return session.limits().first_message.value_or(std::chrono::nanoseconds(-1));
+}
+
+[[noreturn]] void no_message(const Invocation & invocation)
+{
+  throw CommandError(
+      "Timed out waiting for a message on '" + absolute_name(*invocation.positional("topic_name")) +
+      "'");
+}
+
+int echo(const Invocation & invocation, RosSession & session, std::ostream & out)
+{
+  MessageYamlOptions options;
+  if (invocation.has("--full-length")) {
+    options.truncate_length.reset();
+  } else if (auto length = invocation.count("--truncate-length")) {
+    options.truncate_length = *length;
+  }
+  options.no_arr = invocation.has("--no-arr");
+  options.no_str = invocation.has("--no-str");
+
+  TopicSubscription subscription = subscribe(invocation, session);
+  auto message = subscription.next(first_message_timeout(session));
+  if (!message) {
+    if (!session.ok()) {
+      return 0;  // interrupted before anything arrived
+    }
+    no_message(invocation);
+  }
+  while (message) {
+    out << message_to_yaml(message->members(), message->data(), options) << "---\n";
+    out.flush();
+    if (invocation.has("--once")) {
+      return 0;
+    }
+    message = subscription.next(std::chrono::nanoseconds(-1));
+  }
+  return 0;
+}
+
+/// Receive-rate statistics over a sliding window of inter-arrival times, printed as
+/// `ros2 topic hz` prints them.
+class RateMonitor
+{
+public:
+  explicit RateMonitor(size_t window) : window_(std::max<size_t>(window, 1)) {}
+
+  void message_received(Clock::time_point when)
+  {
+    if (last_) {
+      deltas_.push_back(std::chrono::duration<double>(when - *last_).count());
+      if (deltas_.size() > window_) {
+        deltas_.pop_front();
+      }
+    }
+    last_ = when;
+    ++received_;
+  }
+
+  void print(std::ostream & out)
+  {
+    if (received_ == printed_at_) {
+      out << "no new messages\n";
+      return;
+    }
+    printed_at_ = received_;
+    if (deltas_.empty()) {
+      return;
+    }
+    const double n = static_cast<double>(deltas_.size());
+    const double mean = std::accumulate(deltas_.begin(), deltas_.end(), 0.0) / n;
+    double variance = 0.0;
+    for (double delta : deltas_) {
+      variance += (delta - mean) * (delta - mean);
+    }
+    const auto [min_it, max_it] = std::minmax_element(deltas_.begin(), deltas_.end());
+    char text[256];
+    std::snprintf(
+        text, sizeof(text),
+        "average rate: %.3f\n\tmin: %.3fs max: %.3fs std dev: %.5fs window: %zu\n",
+        mean > 0.0 ? 1.0 / mean : 0.0, *min_it, *max_it, std::sqrt(variance / n),
+        deltas_.size() + 1);
+    out << text;
+  }
+
+private:
+  size_t window_;
+  std::deque<double> deltas_;
+  std::optional<Clock::time_point> last_;
+  size_t received_ = 0;
+  size_t printed_at_ = 0;
+};
+
+int hz(const Invocation & invocation, RosSession & session, std::ostream & out)
+{
+  TopicSubscription subscription = subscribe(invocation, session);
+  RateMonitor monitor(invocation.count("--window").value_or(10000));
+  if (!subscription.next(first_message_timeout(session))) {
+    if (!session.ok()) {
+      return 0;
+    }
+    no_message(invocation);
+  }
+  monitor.message_received(Clock::now());
+  auto next_print = Clock::now() + std::chrono::seconds(1);
+  while (session.ok()) {
+    const auto wait = std::max(Clock::duration::zero(), next_print - Clock::now());
+    if (subscription.next(std::chrono::duration_cast<std::chrono::nanoseconds>(wait))) {
+      monitor.message_received(Clock::now());
+    }
+    if (Clock::now() >= next_print) {
+      monitor.print(out);
+      out.flush();
+      next_print += std::chrono::seconds(1);
+    }
+  }
+  return 0;
+}
+
+}  // namespace
+
+int run_topic_verb(const Invocation & invocation, RosSession & session, std::ostream & out)
+{
+  if (invocation.verb == "list") {
+    return list(invocation, session, out);
+  }
+  if (invocation.verb == "echo") {
+    return echo(invocation, session, out);
+  }
+  return hz(invocation, session, out);
+}
+
+}  // namespace ros2cli

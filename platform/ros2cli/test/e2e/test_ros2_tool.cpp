@@ -1,0 +1,241 @@
+// Copyright 2026 Brinkwatch developers
+// Licensed under the Apache License, Version 2.0
+
+// The `ros2` executable against a separate talker process, both talking DDS.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "process.hpp"
+
+namespace ros2cli_test {
+namespace {
+
+using std::chrono::milliseconds;
+using std::chrono::seconds;
+
+class Ros2Tool : public ::testing::Test
+{
+protected:
+  static void SetUpTestSuite()
+  {
+    talker_ = std::make_unique<BackgroundProcess>(std::vector<std::string>{TALKER_EXECUTABLE});
+    // Wait until the talker is in the graph, so that every test starts from a discovered peer.
+    const ProcessResult ready = ros2({"param", "get", "/talker", "rate", "--timeout", "20"});
+    ASSERT_EQ(ready.exit_code, 0) << ready.err;
+  }
+
+  static void TearDownTestSuite() { talker_.reset(); }
+
+  /// Runs the tool; generous limits keep slow sanitizer builds from failing, the tool's own
+  /// --timeout decides how long a failure takes.
+  static ProcessResult ros2(
+      std::vector<std::string> arguments,
+      std::optional<milliseconds> interrupt_after = std::nullopt)
+  {
+    arguments.insert(arguments.begin(), ROS2_EXECUTABLE);
+    return run_process(arguments, seconds(60), interrupt_after);
+  }
+
+  static std::unique_ptr<BackgroundProcess> talker_;
+};
+
+std::unique_ptr<BackgroundProcess> Ros2Tool::talker_;
+
+TEST_F(Ros2Tool, NodeListShowsThePeersButNotHiddenNodes)
+{
+  const ProcessResult result = ros2({"node", "list", "--spin-time", "2"});
+  ASSERT_EQ(result.exit_code, 0) << result.err;
+  EXPECT_EQ(result.out, "/lifecycle_talker\n/talker\n");
+
+  const ProcessResult all = ros2({"node", "list", "-a", "--spin-time", "2"});
+  EXPECT_NE(all.out.find("/_ros2cli_"), std::string::npos) << all.out;
+}
+
+TEST_F(Ros2Tool, TopicAndServiceListsShowNamesAndTypes)
+{
+  const ProcessResult topics = ros2({"topic", "list", "-t", "--spin-time", "2"});
+  ASSERT_EQ(topics.exit_code, 0) << topics.err;
+  EXPECT_NE(topics.out.find("/scan [sensor_msgs/msg/LaserScan]\n"), std::string::npos)
+      << topics.out;
+  EXPECT_NE(
+      topics.out.find("/parameter_events [rcl_interfaces/msg/ParameterEvent]\n"), std::string::npos)
+      << topics.out;
+
+  const ProcessResult services = ros2({"service", "list", "-t", "--spin-time", "2"});
+  ASSERT_EQ(services.exit_code, 0) << services.err;
+  EXPECT_NE(
+      services.out.find("/talker/get_parameters [rcl_interfaces/srv/GetParameters]\n"),
+      std::string::npos)
+      << services.out;
+  EXPECT_NE(
+      services.out.find("/lifecycle_talker/change_state [lifecycle_msgs/srv/ChangeState]\n"),
+      std::string::npos)
+      << services.out;
+}
+
+TEST_F(Ros2Tool, EchoOncePrintsTheMessageAsYaml)
+{
+  const ProcessResult result = ros2({"topic", "echo", "/scan", "--once", "--timeout", "20"});
+  ASSERT_EQ(result.exit_code, 0) << result.err;
+  EXPECT_EQ(
+      result.out,
+      "header:\n"
+      "  stamp:\n"
+      "    sec: 1700000000\n"
+      "    nanosec: 250000000\n"
+      "  frame_id: laser\n"
+      "angle_min: -0.5\n"
+      "angle_max: 0.5\n"
+      "angle_increment: 0.5\n"
+      "time_increment: 0.0\n"
+      "scan_time: 0.10000000149011612\n"
+      "range_min: 0.10000000149011612\n"
+      "range_max: 30.0\n"
+      "ranges:\n"
+      "- 1.0\n"
+      "- 2.5\n"
+      "- 0.10000000149011612\n"
+      "intensities:\n"
+      "- 100.0\n"
+      "- 100.0\n"
+      "- 7.0\n"
+      "---\n");
+
+  // A relative name is taken from the root namespace; the type may be given explicitly.
+  const ProcessResult typed = ros2(
+      {"topic", "echo", "scan", "sensor_msgs/msg/LaserScan", "--once", "--no-arr", "--timeout",
+       "20"});
+  ASSERT_EQ(typed.exit_code, 0) << typed.err;
+  EXPECT_NE(typed.out.find("ranges: '<sequence type: float, length: 3>'\n"), std::string::npos)
+      << typed.out;
+}
+
+TEST_F(Ros2Tool, HzReportsTheRateUntilInterrupted)
+{
+  const ProcessResult result = ros2({"topic", "hz", "/scan", "--timeout", "20"}, seconds(6));
+  EXPECT_EQ(result.exit_code, 0) << result.err;
+  EXPECT_NE(result.out.find("average rate: "), std::string::npos) << result.out;
+  EXPECT_NE(result.out.find("\tmin: "), std::string::npos) << result.out;
+  EXPECT_NE(result.out.find(" window: "), std::string::npos) << result.out;
+}
+
+TEST_F(Ros2Tool, ParametersAreListedReadWrittenAndDumped)
+{
+  const ProcessResult list = ros2({"param", "list", "/talker"});
+  ASSERT_EQ(list.exit_code, 0) << list.err;
+  EXPECT_NE(
+      list.out.find("  count\n  enabled\n  frame_id\n  rate\n  sensor.ranges\n"), std::string::npos)
+      << list.out;
+
+  const struct
+  {
+    const char * name;
+    const char * expected;
+  } gets[] = {
+      {"count", "Integer value is: 5\n"},
+      {"enabled", "Boolean value is: True\n"},
+      {"frame_id", "String value is: laser\n"},
+      {"sensor.ranges", "Double values are: array('d', [0.5, 30.0])\n"},
+  };
+  for (const auto & get : gets) {
+    const ProcessResult result = ros2({"param", "get", "/talker", get.name});
+    EXPECT_EQ(result.exit_code, 0) << result.err;
+    EXPECT_EQ(result.out, get.expected);
+  }
+
+  const ProcessResult set = ros2({"param", "set", "/talker", "rate", "2.5"});
+  EXPECT_EQ(set.exit_code, 0) << set.err;
+  EXPECT_EQ(set.out, "Set parameter successful\n");
+  EXPECT_EQ(ros2({"param", "get", "talker", "rate"}).out, "Double value is: 2.5\n");
+
+  // A value of another type is refused by the node and nothing changes.
+  const ProcessResult wrong = ros2({"param", "set", "/talker", "rate", "fast"});
+  EXPECT_EQ(wrong.exit_code, 1);
+  EXPECT_NE(wrong.err.find("Setting parameter failed: Wrong parameter type"), std::string::npos)
+      << wrong.err;
+  EXPECT_EQ(ros2({"param", "get", "/talker", "rate"}).out, "Double value is: 2.5\n");
+
+  const ProcessResult dump = ros2({"param", "dump", "/talker"});
+  ASSERT_EQ(dump.exit_code, 0) << dump.err;
+  EXPECT_EQ(
+      dump.out.rfind(
+          "/talker:\n  ros__parameters:\n    count: 5\n    enabled: true\n"
+          "    frame_id: laser\n",
+          0),
+      0u)
+      << dump.out;
+  EXPECT_NE(
+      dump.out.find("    rate: 2.5\n    sensor:\n      ranges:\n      - 0.5\n      - 30.0\n"),
+      std::string::npos)
+      << dump.out;
+
+  const ProcessResult unknown = ros2({"param", "get", "/talker", "no_such_parameter"});
+  EXPECT_EQ(unknown.exit_code, 1);
+  EXPECT_NE(unknown.err.find("Parameter not set"), std::string::npos) << unknown.err;
+}
+
+TEST_F(Ros2Tool, LifecycleNodeIsDrivenThroughItsServices)
+{
+  EXPECT_EQ(ros2({"lifecycle", "nodes", "--spin-time", "2"}).out, "/lifecycle_talker\n");
+  EXPECT_EQ(ros2({"lifecycle", "get", "/lifecycle_talker"}).out, "unconfigured [1]\n");
+  EXPECT_EQ(
+      ros2({"lifecycle", "list", "/lifecycle_talker"}).out,
+      "- configure [1]\n\tStart: unconfigured\n\tGoal: configuring\n"
+      "- shutdown [5]\n\tStart: unconfigured\n\tGoal: shuttingdown\n");
+
+  const ProcessResult configure = ros2({"lifecycle", "set", "/lifecycle_talker", "configure"});
+  EXPECT_EQ(configure.exit_code, 0) << configure.err;
+  EXPECT_EQ(configure.out, "Transitioning successful\n");
+  EXPECT_EQ(ros2({"lifecycle", "get", "/lifecycle_talker"}).out, "inactive [2]\n");
+
+  // Transitions may also be named by id.
+  EXPECT_EQ(ros2({"lifecycle", "set", "/lifecycle_talker", "3"}).out, "Transitioning successful\n");
+  EXPECT_EQ(ros2({"lifecycle", "get", "/lifecycle_talker"}).out, "active [3]\n");
+
+  const ProcessResult invalid = ros2({"lifecycle", "set", "/lifecycle_talker", "configure"});
+  EXPECT_EQ(invalid.exit_code, 1);
+  EXPECT_EQ(
+      invalid.err,
+      "Unknown transition requested, available ones are:\n- deactivate [4]\n- shutdown [7]\n");
+  EXPECT_EQ(ros2({"lifecycle", "get", "/lifecycle_talker"}).out, "active [3]\n");
+}
+
+TEST_F(Ros2Tool, UnknownNamesAndTimeoutsExitNonZeroWithAMessage)
+{
+  const struct
+  {
+    std::vector<std::string> arguments;
+    const char * message;
+  } cases[] = {
+      {{"param", "get", "/no_such_node", "rate", "--timeout", "1"},
+       "Node not found: /no_such_node"},
+      {{"lifecycle", "get", "/talker", "--timeout", "1"}, "Node not found: /talker"},
+      {{"topic", "echo", "/no_such_topic", "--timeout", "1"},
+       "Could not determine the type for the passed topic"},
+      {{"topic", "echo", "/scan", "no_such_msgs/msg/Scan", "--timeout", "1"},
+       "unknown type 'no_such_msgs/msg/Scan'"},
+      {{"topic", "echo", "/quiet", "std_msgs/msg/Header", "--timeout", "1"},
+       "Timed out waiting for a message on '/quiet'"},
+      {{"topic", "hz", "/quiet", "std_msgs/msg/Header", "--timeout", "1"},
+       "Timed out waiting for a message on '/quiet'"},
+  };
+  for (const auto & c : cases) {
+    std::vector<std::string> arguments = c.arguments;
+    const ProcessResult result = ros2(arguments);
+    EXPECT_EQ(result.exit_code, 1) << c.message;
+    EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
+    EXPECT_FALSE(result.timed_out) << c.message;
+  }
+
+  const ProcessResult usage = ros2({"topic", "bogus"});
+  EXPECT_EQ(usage.exit_code, 2);
+  EXPECT_NE(usage.err.find("invalid verb 'bogus'"), std::string::npos) << usage.err;
+}
+
+}  // namespace
+}  // namespace ros2cli_test
