@@ -17,6 +17,7 @@
 
 #include "rclcpp/context.hpp"
 #include "rclcpp/detail/executable.hpp"
+#include "rclcpp/detail/graph_registry.hpp"
 #include "rclcpp/detail/raw_endpoints.hpp"
 #include "rclcpp/macros.hpp"
 #include "rclcpp/qos.hpp"
@@ -107,6 +108,8 @@ private:
   std::unique_ptr<detail::RawWriter> request_writer_;
   std::unique_ptr<detail::RawReader> reply_reader_;
   uint64_t request_writer_handle_ = 0;
+  std::unique_ptr<detail::GraphEndpointRegistration> writer_registration_;
+  std::unique_ptr<detail::GraphEndpointRegistration> reader_registration_;
 };
 
 template<typename ServiceT>

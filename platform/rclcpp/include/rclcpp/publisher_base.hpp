@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "rclcpp/detail/graph_registry.hpp"
 #include "rclcpp/detail/raw_endpoints.hpp"
 #include "rclcpp/macros.hpp"
 #include "rclcpp/qos.hpp"
@@ -52,6 +53,7 @@ private:
   std::string topic_name_;
   rclcpp::QoS qos_;
   std::unique_ptr<detail::RawWriter> writer_;
+  detail::GraphEndpointRegistration graph_registration_;
 };
 
 }  // namespace rclcpp

@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "rclcpp/detail/executable.hpp"
+#include "rclcpp/detail/graph_registry.hpp"
 #include "rclcpp/detail/raw_endpoints.hpp"
 #include "rclcpp/detail/rmw_request_id.hpp"
 #include "rclcpp/macros.hpp"
@@ -66,6 +67,8 @@ private:
   std::string service_name_;
   std::unique_ptr<detail::RawReader> request_reader_;
   std::unique_ptr<detail::RawWriter> reply_writer_;
+  std::unique_ptr<detail::GraphEndpointRegistration> reader_registration_;
+  std::unique_ptr<detail::GraphEndpointRegistration> writer_registration_;
 };
 
 template<typename ServiceT>

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "rclcpp/detail/executable.hpp"
+#include "rclcpp/detail/graph_registry.hpp"
 #include "rclcpp/detail/raw_endpoints.hpp"
 #include "rclcpp/macros.hpp"
 #include "rclcpp/qos.hpp"
@@ -56,6 +57,7 @@ private:
   std::string topic_name_;
   rclcpp::QoS qos_;
   std::unique_ptr<detail::RawReader> reader_;
+  std::unique_ptr<detail::GraphEndpointRegistration> graph_registration_;
 };
 
 }  // namespace rclcpp

@@ -46,6 +46,10 @@ ClientBase::ClientBase(
   reply_reader_ = std::make_unique<detail::RawReader>(
     participant, "rr" + service_name_ + "Reply", &response_type_support, qos, options);
   request_writer_handle_ = request_writer_->instance_handle();
+  writer_registration_ = std::make_unique<detail::GraphEndpointRegistration>(
+    participant, node_base, request_writer_->guid(), false);
+  reader_registration_ = std::make_unique<detail::GraphEndpointRegistration>(
+    participant, node_base, reply_reader_->guid(), true);
 }
 
 ClientBase::~ClientBase() = default;

@@ -17,7 +17,8 @@ PublisherBase::PublisherBase(
 : topic_name_(node_base->resolve_topic_or_service_name(topic_name, false)),
   qos_(qos),
   writer_(std::make_unique<detail::RawWriter>(
-      node_base->get_participant(), "rt" + topic_name_, &type_support, qos))
+      node_base->get_participant(), "rt" + topic_name_, &type_support, qos)),
+  graph_registration_(node_base->get_participant(), node_base, writer_->guid(), false)
 {
 }
 

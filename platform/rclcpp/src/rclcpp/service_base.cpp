@@ -28,6 +28,10 @@ ServiceBase::ServiceBase(
     participant, "rq" + service_name_ + "Request", &request_type_support, qos, options);
   reply_writer_ = std::make_unique<detail::RawWriter>(
     participant, "rr" + service_name_ + "Reply", &response_type_support, qos, options);
+  reader_registration_ = std::make_unique<detail::GraphEndpointRegistration>(
+    participant, node_base, request_reader_->guid(), true);
+  writer_registration_ = std::make_unique<detail::GraphEndpointRegistration>(
+    participant, node_base, reply_writer_->guid(), false);
 }
 
 ServiceBase::~ServiceBase() = default;

@@ -22,6 +22,8 @@ SubscriptionBase::SubscriptionBase(
   options.ignore_local_publications = ignore_local_publications;
   reader_ = std::make_unique<detail::RawReader>(
     node_base->get_participant(), "rt" + topic_name_, &type_support, qos, options);
+  graph_registration_ = std::make_unique<detail::GraphEndpointRegistration>(
+    node_base->get_participant(), node_base, reader_->guid(), true);
 }
 
 SubscriptionBase::~SubscriptionBase() = default;

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "rclcpp/detail/graph_registry.hpp"
 #include "rclcpp/visibility_control.hpp"
 
 namespace rclcpp
@@ -52,6 +53,9 @@ public:
   /// participant's GUID prefix and a counter, printed as ROS 2's Cyclone middleware does.
   std::string next_endpoint_id();
 
+  /// Nodes of this participant and their endpoints, for "ros_discovery_info".
+  GraphRegistry & graph() {return graph_;}
+
 private:
   uint32_t domain_id_;
   int32_t domain_ = 0;
@@ -60,6 +64,7 @@ private:
   int32_t subscriber_ = 0;
   Guid guid_{};
   std::atomic<uint32_t> endpoint_counter_{0};
+  GraphRegistry graph_;
 };
 
 /// Reads ROS_DOMAIN_ID and ROS_LOCALHOST_ONLY as rcl does. Throws std::runtime_error on a

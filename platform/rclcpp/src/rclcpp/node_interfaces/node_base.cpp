@@ -84,9 +84,14 @@ NodeBase::NodeBase(
     }
   }
   impl_->participant = context->get_participant();
+  impl_->participant->graph().add_node(
+    static_cast<const NodeBaseInterface *>(this), impl_->namespace_, impl_->name);
 }
 
-NodeBase::~NodeBase() = default;
+NodeBase::~NodeBase()
+{
+  impl_->participant->graph().remove_node(static_cast<const NodeBaseInterface *>(this));
+}
 
 const char * NodeBase::get_name() const {return impl_->name.c_str();}
 const char * NodeBase::get_namespace() const {return impl_->namespace_.c_str();}
