@@ -73,7 +73,7 @@ int main(int argc, char ** argv)
     std::cerr << error.what() << "\n";
     return 1;
   } catch (const ros2cli::UnknownTypeError & error) {
-    std::cerr << "The message type is invalid: " << error.what() << "\n";
+    std::cerr << error.what() << "\n";
     return 1;
   } catch (const std::exception & error) {
     std::cerr << "ros2: " << error.what() << "\n";

@@ -3,16 +3,13 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cmath>
-#include <cstdio>
-#include <deque>
-#include <numeric>
 #include <optional>
 #include <ostream>
 #include <string>
 
 #include "ros2cli/message_yaml.hpp"
 #include "ros2cli/name_listing.hpp"
+#include "ros2cli/rate_monitor.hpp"
 #include "ros2cli/topic_subscription.hpp"
 #include "ros2cli/verbs.hpp"
 
@@ -81,59 +78,6 @@ int echo(const Invocation & invocation, RosSession & session, std::ostream & out
   return 0;
 }
 
-/// Receive-rate statistics over a sliding window of inter-arrival times, printed as
-/// `ros2 topic hz` prints them.
-class RateMonitor
-{
-public:
-  explicit RateMonitor(size_t window) : window_(std::max<size_t>(window, 1)) {}
-
-  void message_received(Clock::time_point when)
-  {
-    if (last_) {
-      deltas_.push_back(std::chrono::duration<double>(when - *last_).count());
-      if (deltas_.size() > window_) {
-        deltas_.pop_front();
-      }
-    }
-    last_ = when;
-    ++received_;
-  }
-
-  void print(std::ostream & out)
-  {
-    if (received_ == printed_at_) {
-      out << "no new messages\n";
-      return;
-    }
-    printed_at_ = received_;
-    if (deltas_.empty()) {
-      return;
-    }
-    const double n = static_cast<double>(deltas_.size());
-    const double mean = std::accumulate(deltas_.begin(), deltas_.end(), 0.0) / n;
-    double variance = 0.0;
-    for (double delta : deltas_) {
-      variance += (delta - mean) * (delta - mean);
-    }
-    const auto [min_it, max_it] = std::minmax_element(deltas_.begin(), deltas_.end());
-    char text[256];
-    std::snprintf(
-        text, sizeof(text),
-        "average rate: %.3f\n\tmin: %.3fs max: %.3fs std dev: %.5fs window: %zu\n",
-        mean > 0.0 ? 1.0 / mean : 0.0, *min_it, *max_it, std::sqrt(variance / n),
-        deltas_.size() + 1);
-    out << text;
-  }
-
-private:
-  size_t window_;
-  std::deque<double> deltas_;
-  std::optional<Clock::time_point> last_;
-  size_t received_ = 0;
-  size_t printed_at_ = 0;
-};
-
 int hz(const Invocation & invocation, RosSession & session, std::ostream & out)
 {
   TopicSubscription subscription = subscribe(invocation, session);
@@ -152,7 +96,7 @@ int hz(const Invocation & invocation, RosSession & session, std::ostream & out)
       monitor.message_received(Clock::now());
     }
     if (Clock::now() >= next_print) {
-      monitor.print(out);
+      monitor.report(out);
       out.flush();
       next_print += std::chrono::seconds(1);
     }
