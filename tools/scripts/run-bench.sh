@@ -44,3 +44,9 @@ SPDLOG_STDOUT=false SPDLOG_SYSTEMD=false SPDLOG_LEVEL=info \
   --benchmark_out="$work/detector.json" --benchmark_out_format=json >"$work/detector.txt"
 grep -E "^(Benchmark|-+$)|_median " "$work/detector.txt"
 "$python" "$here/bench_results.py" detector "$work/detector.json" | merge
+
+# --- runtime_rtt: LaserScan round trip through our runtime next to ddsperf's ping-pong ---------
+# Loopback only and a domain of its own; the program gives ddsperf the same settings.
+runtime_rtt=$(bench_program runtime_rtt)
+ROS_DOMAIN_ID=150 ROS_LOCALHOST_ONLY=1 "$runtime_rtt" >"$work/runtime_rtt.txt"
+merge <"$work/runtime_rtt.txt"
