@@ -20,8 +20,7 @@
 #include "quorvane_protocol/msg/exception_handle.hpp"
 #include "rclcpp/rclcpp.hpp"
 
-namespace
-{
+namespace {
 
 using quorvane_protocol::msg::ExceptionHandle;
 using namespace std::chrono_literals;
@@ -52,7 +51,7 @@ protected:
     publisher_->publish(message);
   }
 
-  template<typename Predicate>
+  template <typename Predicate>
   bool spin_until(rclcpp::Executor & executor, Predicate done)
   {
     const auto deadline = std::chrono::steady_clock::now() + 5s;
@@ -70,21 +69,22 @@ TEST_F(Executor, EveryCallbackFormReceivesEveryMessage)
 {
   std::vector<int32_t> by_ref, by_const_shared, by_shared, by_unique;
   auto a = node_->create_subscription<ExceptionHandle>(
-    "codes", 10, [&](const ExceptionHandle & m) {by_ref.push_back(m.code);});
+      "codes", 10, [&](const ExceptionHandle & m) { by_ref.push_back(m.code); });
   auto b = node_->create_subscription<ExceptionHandle>(
-    "codes", 10, [&](std::shared_ptr<const ExceptionHandle> m) {by_const_shared.push_back(m->code);});
+      "codes", 10,
+      [&](std::shared_ptr<const ExceptionHandle> m) { by_const_shared.push_back(m->code); });
   auto c = node_->create_subscription<ExceptionHandle>(
-    "codes", 10, [&](std::shared_ptr<ExceptionHandle> m) {by_shared.push_back(m->code);});
+      "codes", 10, [&](std::shared_ptr<ExceptionHandle> m) { by_shared.push_back(m->code); });
   auto d = node_->create_subscription<ExceptionHandle>(
-    "codes", 10, [&](std::unique_ptr<ExceptionHandle> m) {by_unique.push_back(m->code);});
+      "codes", 10, [&](std::unique_ptr<ExceptionHandle> m) { by_unique.push_back(m->code); });
   rclcpp::executors::SingleThreadedExecutor executor;
   executor.add_node(node_);
   publish(1);
   publish(2);
   ASSERT_TRUE(spin_until(executor, [&] {
-      return by_ref.size() == 2 && by_const_shared.size() == 2 && by_shared.size() == 2 &&
-      by_unique.size() == 2;
-    }));
+    return by_ref.size() == 2 && by_const_shared.size() == 2 && by_shared.size() == 2 &&
+           by_unique.size() == 2;
+  }));
   const std::vector<int32_t> expected{1, 2};
   EXPECT_EQ(by_ref, expected);
   EXPECT_EQ(by_const_shared, expected);
@@ -96,13 +96,13 @@ TEST_F(Executor, KeptMessagesAreNotOverwrittenByLaterOnes)
 {
   std::vector<std::shared_ptr<const ExceptionHandle>> kept;
   auto subscription = node_->create_subscription<ExceptionHandle>(
-    "codes", 10, [&](std::shared_ptr<const ExceptionHandle> m) {kept.push_back(m);});
+      "codes", 10, [&](std::shared_ptr<const ExceptionHandle> m) { kept.push_back(m); });
   rclcpp::executors::SingleThreadedExecutor executor;
   executor.add_node(node_);
   for (int32_t code = 1; code <= 3; ++code) {
     publish(code);
   }
-  ASSERT_TRUE(spin_until(executor, [&] {return kept.size() == 3;}));
+  ASSERT_TRUE(spin_until(executor, [&] { return kept.size() == 3; }));
   EXPECT_EQ(kept[0]->code, 1);
   EXPECT_EQ(kept[1]->code, 2);
   EXPECT_EQ(kept[2]->code, 3);
@@ -113,18 +113,18 @@ TEST_F(Executor, SubscriptionDroppedInsideItsOwnCallbackStaysAliveUntilItReturns
   rclcpp::Subscription<ExceptionHandle>::SharedPtr subscription;
   int calls = 0;
   std::string topic_seen_after_drop;
-  subscription = node_->create_subscription<ExceptionHandle>(
-    "codes", 10, [&](const ExceptionHandle &) {
-      ++calls;
-      auto * self = subscription.get();
-      subscription.reset();  // the owner lets go while the callback runs
-      topic_seen_after_drop = self->get_topic_name();
-    });
+  subscription =
+      node_->create_subscription<ExceptionHandle>("codes", 10, [&](const ExceptionHandle &) {
+        ++calls;
+        auto * self = subscription.get();
+        subscription.reset();  // the owner lets go while the callback runs
+        topic_seen_after_drop = self->get_topic_name();
+      });
   rclcpp::executors::SingleThreadedExecutor executor;
   executor.add_node(node_);
   publish(1);
   publish(2);
-  ASSERT_TRUE(spin_until(executor, [&] {return calls == 1;}));
+  ASSERT_TRUE(spin_until(executor, [&] { return calls == 1; }));
   EXPECT_EQ(topic_seen_after_drop, "/codes");
   executor.spin_some();
   executor.spin_once(100ms);
@@ -135,15 +135,14 @@ TEST_F(Executor, SubscriptionsAddedWhileSpinningAreServed)
 {
   rclcpp::executors::SingleThreadedExecutor executor;
   executor.add_node(node_);
-  std::thread spinner([&executor] {executor.spin();});
+  std::thread spinner([&executor] { executor.spin(); });
   std::promise<int32_t> got;
   auto subscription = node_->create_subscription<ExceptionHandle>(
-    "codes", 10, [&got](const ExceptionHandle & m) {got.set_value(m.code);});
+      "codes", 10, [&got](const ExceptionHandle & m) { got.set_value(m.code); });
   auto future = got.get_future();
   const auto deadline = std::chrono::steady_clock::now() + 5s;
   while (future.wait_for(20ms) != std::future_status::ready &&
-    std::chrono::steady_clock::now() < deadline)
-  {
+         std::chrono::steady_clock::now() < deadline) {
     publish(7);
   }
   executor.cancel();
@@ -156,12 +155,12 @@ TEST_F(Executor, CancelAndShutdownWakeASpinningThread)
 {
   rclcpp::executors::SingleThreadedExecutor executor;
   executor.add_node(node_);
-  std::thread spinner([&executor] {executor.spin();});
+  std::thread spinner([&executor] { executor.spin(); });
   std::this_thread::sleep_for(100ms);
   executor.cancel();
   spinner.join();  // would hang if cancel() did not wake the wait
 
-  std::thread spinner_again([&executor] {executor.spin();});
+  std::thread spinner_again([&executor] { executor.spin(); });
   std::this_thread::sleep_for(100ms);
   rclcpp::shutdown();
   spinner_again.join();
@@ -188,11 +187,14 @@ TEST_F(Executor, SpinUntilFutureCompleteReportsTimeoutAndReadyFutures)
   EXPECT_EQ(executor.spin_until_future_complete(pending, 50ms), rclcpp::FutureReturnCode::TIMEOUT);
   std::promise<void> done;
   done.set_value();
-  EXPECT_EQ(executor.spin_until_future_complete(done.get_future().share(), 0ms),
-    rclcpp::FutureReturnCode::SUCCESS);
+  EXPECT_EQ(
+      executor.spin_until_future_complete(done.get_future().share(), 0ms),
+      rclcpp::FutureReturnCode::SUCCESS);
 }
 
-class Signals : public ::testing::TestWithParam<int> {};
+class Signals : public ::testing::TestWithParam<int>
+{
+};
 
 TEST_P(Signals, StopASpinningProcessCleanly)
 {

@@ -15,8 +15,7 @@
 #include "rclcpp/rclcpp.hpp"
 #include "std_msgs/msg/header.hpp"
 
-namespace
-{
+namespace {
 
 using rcl_interfaces::srv::GetParameters;
 using Guid = rclcpp::detail::Guid;
@@ -34,14 +33,14 @@ TEST(GraphRegistry, ListsEveryEndpointUnderItsNode)
   auto node = std::make_shared<rclcpp::Node>("owner", "/ns", options);
   auto participant = node->get_node_base_interface()->get_participant();
   int changes = 0;
-  participant->graph().set_change_listener([&changes] {++changes;});
+  participant->graph().set_change_listener([&changes] { ++changes; });
 
   auto publisher = node->create_publisher<std_msgs::msg::Header>("out", 1);
   auto subscription = node->create_subscription<std_msgs::msg::Header>(
-    "in", 1, [](const std_msgs::msg::Header &) {});
+      "in", 1, [](const std_msgs::msg::Header &) {});
   auto service = node->create_service<GetParameters>(
-    "srv", [](const std::shared_ptr<GetParameters::Request>,
-    std::shared_ptr<GetParameters::Response>) {});
+      "srv", [](const std::shared_ptr<GetParameters::Request>,
+                std::shared_ptr<GetParameters::Response>) {});
   auto client = node->create_client<GetParameters>("srv");
   EXPECT_EQ(changes, 6);
 
@@ -60,8 +59,8 @@ TEST(GraphRegistry, ListsEveryEndpointUnderItsNode)
   // Endpoint GUIDs share the participant's GUID prefix.
   const Guid participant_guid = participant->guid();
   const Guid writer_guid = publisher->get_raw_writer().guid();
-  EXPECT_TRUE(std::equal(participant_guid.begin(), participant_guid.begin() + 12,
-    writer_guid.begin()));
+  EXPECT_TRUE(
+      std::equal(participant_guid.begin(), participant_guid.begin() + 12, writer_guid.begin()));
 
   const Guid gone = publisher->get_raw_writer().guid();
   publisher.reset();

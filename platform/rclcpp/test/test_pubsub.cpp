@@ -16,8 +16,7 @@
 #include "rclcpp/rclcpp.hpp"
 #include "sensor_msgs/msg/laser_scan.hpp"
 
-namespace
-{
+namespace {
 
 using quorvane_protocol::msg::ExceptionHandle;
 using namespace std::chrono_literals;
@@ -42,7 +41,7 @@ protected:
   }
 
   /// Spins until `done()` or the timeout.
-  template<typename Predicate>
+  template <typename Predicate>
   bool spin_until(Predicate done, std::chrono::milliseconds timeout = 10s)
   {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
@@ -60,11 +59,11 @@ TEST_F(PubSub, FullLaserScanArrivesIntactFromAnotherProcess)
 {
   std::vector<sensor_msgs::msg::LaserScan> received;
   auto subscription = node_->create_subscription<sensor_msgs::msg::LaserScan>(
-    "/scan_1081", rclcpp::QoS(10),
-    [&received](sensor_msgs::msg::LaserScan::ConstSharedPtr scan) {received.push_back(*scan);});
+      "/scan_1081", rclcpp::QoS(10),
+      [&received](sensor_msgs::msg::LaserScan::ConstSharedPtr scan) { received.push_back(*scan); });
   peer::PeerProcess publisher({"scan_publisher", "/scan_1081", "1081"});
   ASSERT_TRUE(publisher.wait_for_line("ready /scan_1081"));
-  ASSERT_TRUE(spin_until([&] {return received.size() >= 3;}));
+  ASSERT_TRUE(spin_until([&] { return received.size() >= 3; }));
   for (const auto & scan : received) {
     // 1081 beams are ~8.7 kB, so each sample crossed the network in several DDSI fragments.
     ASSERT_EQ(scan.ranges.size(), 1081u);
@@ -79,12 +78,12 @@ TEST_F(PubSub, KeepLastOneHandsABusySubscriberTheNewestSample)
 {
   std::vector<int32_t> codes;
   auto subscription = node_->create_subscription<ExceptionHandle>(
-    "/burst", rclcpp::QoS(1), [&codes](const ExceptionHandle & m) {codes.push_back(m.code);});
+      "/burst", rclcpp::QoS(1), [&codes](const ExceptionHandle & m) { codes.push_back(m.code); });
   peer::PeerProcess publisher({"burst", "/burst", "50", "reliable"});
   // Not spinning while the peer publishes: this subscriber is busy elsewhere.
   ASSERT_TRUE(publisher.wait_for_line("published"));
   ASSERT_EQ(publisher.wait_exit(), 0);
-  spin_until([&] {return !codes.empty();}, 2s);
+  spin_until([&] { return !codes.empty(); }, 2s);
   executor_.spin_some();
   EXPECT_EQ(codes, std::vector<int32_t>{50});
 }
@@ -94,16 +93,16 @@ TEST_F(PubSub, BestEffortPublisherDoesNotReachReliableSubscription)
   std::vector<int32_t> reliable_codes;
   std::vector<int32_t> best_effort_codes;
   auto reliable = node_->create_subscription<ExceptionHandle>(
-    "/lossy", rclcpp::QoS(10).reliable(),
-    [&reliable_codes](const ExceptionHandle & m) {reliable_codes.push_back(m.code);});
+      "/lossy", rclcpp::QoS(10).reliable(),
+      [&reliable_codes](const ExceptionHandle & m) { reliable_codes.push_back(m.code); });
   auto best_effort = node_->create_subscription<ExceptionHandle>(
-    "/lossy", rclcpp::QoS(10).best_effort(),
-    [&best_effort_codes](const ExceptionHandle & m) {best_effort_codes.push_back(m.code);});
+      "/lossy", rclcpp::QoS(10).best_effort(),
+      [&best_effort_codes](const ExceptionHandle & m) { best_effort_codes.push_back(m.code); });
   peer::PeerProcess publisher({"burst", "/lossy", "20", "best_effort"});
   ASSERT_TRUE(publisher.wait_for_line("published"));
   EXPECT_EQ(reliable->get_publisher_count(), 0u);
   EXPECT_EQ(best_effort->get_publisher_count(), 1u);
-  spin_until([&] {return publisher.wait_exit(0ms).has_value();});
+  spin_until([&] { return publisher.wait_exit(0ms).has_value(); });
   executor_.spin_some();
   EXPECT_TRUE(reliable_codes.empty());
   EXPECT_FALSE(best_effort_codes.empty());
@@ -114,15 +113,16 @@ TEST_F(PubSub, RemappingAndNamespacesMoveThePeersTopic)
   std::vector<int32_t> moved;
   std::vector<int32_t> original;
   auto on_moved = node_->create_subscription<ExceptionHandle>(
-    "/robot/talk", 10, [&moved](ExceptionHandle::SharedPtr m) {moved.push_back(m->code);});
+      "/robot/talk", 10, [&moved](ExceptionHandle::SharedPtr m) { moved.push_back(m->code); });
   auto on_original = node_->create_subscription<ExceptionHandle>(
-    "/chatter", 10, [&original](ExceptionHandle::UniquePtr m) {original.push_back(m->code);});
-  peer::PeerProcess talker({"talker", "chatter", "--ros-args", "-r", "__ns:=/robot", "-r",
-      "chatter:=talk", "-r", "__node:=speaker"});
+      "/chatter", 10, [&original](ExceptionHandle::UniquePtr m) { original.push_back(m->code); });
+  peer::PeerProcess talker(
+      {"talker", "chatter", "--ros-args", "-r", "__ns:=/robot", "-r", "chatter:=talk", "-r",
+       "__node:=speaker"});
   const auto ready = talker.wait_for_line("ready");
   ASSERT_TRUE(ready);
   EXPECT_EQ(*ready, "ready /robot/speaker /robot/talk");
-  ASSERT_TRUE(spin_until([&] {return moved.size() >= 3;}));
+  ASSERT_TRUE(spin_until([&] { return moved.size() >= 3; }));
   EXPECT_TRUE(original.empty());
   EXPECT_EQ(node_->count_publishers("/chatter"), 0u);
 }

@@ -15,8 +15,7 @@
 #include "rcl_interfaces/srv/get_parameters.hpp"
 #include "rclcpp/rclcpp.hpp"
 
-namespace
-{
+namespace {
 
 using rcl_interfaces::srv::GetParameters;
 using namespace std::chrono_literals;
@@ -72,8 +71,9 @@ TEST_F(Services, ConcurrentRequestsFromTwoClientsEachGetTheirOwnReply)
   executor.add_node(node_);
   std::set<int64_t> ids;
   for (const Call & call : calls) {
-    ASSERT_EQ(executor.spin_until_future_complete(call.future, 10s),
-      rclcpp::FutureReturnCode::SUCCESS) << call.name;
+    ASSERT_EQ(
+        executor.spin_until_future_complete(call.future, 10s), rclcpp::FutureReturnCode::SUCCESS)
+        << call.name;
     const auto response = call.future.get();
     ASSERT_EQ(response->values.size(), 1u);
     EXPECT_EQ(response->values[0].string_value, call.name);
@@ -84,10 +84,10 @@ TEST_F(Services, ConcurrentRequestsFromTwoClientsEachGetTheirOwnReply)
 
 TEST_F(Services, CallbackFormAndServiceInTheSameProcess)
 {
-  auto service = node_->create_service<GetParameters>("local_echo",
-      [](const std::shared_ptr<rmw_request_id_t> header,
-      const std::shared_ptr<GetParameters::Request> request,
-      std::shared_ptr<GetParameters::Response> response) {
+  auto service = node_->create_service<GetParameters>(
+      "local_echo", [](const std::shared_ptr<rmw_request_id_t> header,
+                       const std::shared_ptr<GetParameters::Request> request,
+                       std::shared_ptr<GetParameters::Response> response) {
         rcl_interfaces::msg::ParameterValue value;
         value.string_value = request->names.at(0) + "#" + std::to_string(header->sequence_number);
         response->values.push_back(value);
@@ -97,12 +97,13 @@ TEST_F(Services, CallbackFormAndServiceInTheSameProcess)
   std::string answered;
   auto request = std::make_shared<GetParameters::Request>();
   request->names = {"x"};
-  auto sent = client->async_send_request(request,
-      [&answered](rclcpp::Client<GetParameters>::SharedFuture future) {
+  auto sent = client->async_send_request(
+      request, [&answered](rclcpp::Client<GetParameters>::SharedFuture future) {
         answered = future.get()->values.at(0).string_value;
       });
-  ASSERT_EQ(rclcpp::spin_until_future_complete(node_, sent.future, 10s),
-    rclcpp::FutureReturnCode::SUCCESS);
+  ASSERT_EQ(
+      rclcpp::spin_until_future_complete(node_, sent.future, 10s),
+      rclcpp::FutureReturnCode::SUCCESS);
   EXPECT_EQ(answered, "x#" + std::to_string(sent.request_id));
 }
 
@@ -115,8 +116,9 @@ TEST_F(Services, WaitingForAnAbsentServiceTimesOut)
   EXPECT_GE(std::chrono::steady_clock::now() - start, 200ms);
   auto request = std::make_shared<GetParameters::Request>();
   auto sent = client->async_send_request(request);
-  EXPECT_EQ(rclcpp::spin_until_future_complete(node_, sent.future, 100ms),
-    rclcpp::FutureReturnCode::TIMEOUT);
+  EXPECT_EQ(
+      rclcpp::spin_until_future_complete(node_, sent.future, 100ms),
+      rclcpp::FutureReturnCode::TIMEOUT);
 }
 
 }  // namespace

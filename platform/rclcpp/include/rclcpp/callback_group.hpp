@@ -7,8 +7,7 @@
 #include "rclcpp/macros.hpp"
 #include "rclcpp/visibility_control.hpp"
 
-namespace rclcpp
-{
+namespace rclcpp {
 
 enum class CallbackGroupType
 {
@@ -24,11 +23,11 @@ public:
   RCLCPP_SMART_PTR_DEFINITIONS(CallbackGroup)
 
   explicit CallbackGroup(CallbackGroupType group_type = CallbackGroupType::MutuallyExclusive)
-  : type_(group_type)
+      : type_(group_type)
   {
   }
 
-  CallbackGroupType type() const {return type_;}
+  CallbackGroupType type() const { return type_; }
 
 private:
   CallbackGroupType type_;

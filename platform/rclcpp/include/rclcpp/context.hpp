@@ -17,11 +17,9 @@
 #include "rclcpp/macros.hpp"
 #include "rclcpp/visibility_control.hpp"
 
-namespace rclcpp
-{
+namespace rclcpp {
 
-namespace detail
-{
+namespace detail {
 class DomainParticipant;
 class GuardCondition;
 struct RosArguments;
@@ -41,7 +39,7 @@ class RCLCPP_PUBLIC Context : public std::enable_shared_from_this<Context>
 public:
   RCLCPP_SMART_PTR_DEFINITIONS(Context)
 
-  using OnShutdownCallback = std::function<void ()>;
+  using OnShutdownCallback = std::function<void()>;
 
   Context();
   virtual ~Context();
@@ -53,7 +51,8 @@ public:
   /// UnknownROSArgsError for ROS arguments it does not know, RCLInvalidROSArgsError for malformed
   /// ones, ContextAlreadyInitialized if called twice without shutdown().
   virtual void init(
-    int argc, char const * const * argv, const rclcpp::InitOptions & init_options = InitOptions());
+      int argc, char const * const * argv,
+      const rclcpp::InitOptions & init_options = InitOptions());
 
   bool is_valid() const;
   const rclcpp::InitOptions & get_init_options() const;
@@ -95,8 +94,7 @@ private:
 /// All contexts alive in the process (for the signal handler).
 RCLCPP_PUBLIC std::vector<Context::SharedPtr> get_contexts();
 
-namespace contexts
-{
+namespace contexts {
 RCLCPP_PUBLIC Context::SharedPtr get_global_default_context();
 }  // namespace contexts
 

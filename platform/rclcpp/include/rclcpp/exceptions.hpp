@@ -11,20 +11,18 @@
 
 #include "rclcpp/visibility_control.hpp"
 
-namespace rclcpp
-{
-namespace exceptions
-{
+namespace rclcpp {
+namespace exceptions {
 
 /// A node, namespace, topic or service name failed validation.
 class RCLCPP_PUBLIC NameValidationError : public std::invalid_argument
 {
 public:
   NameValidationError(
-    const char * name_type_, const char * name_, const char * error_msg_, size_t invalid_index_);
+      const char * name_type_, const char * name_, const char * error_msg_, size_t invalid_index_);
 
   static std::string format_error(
-    const char * name_type, const char * name, const char * error_msg, size_t invalid_index);
+      const char * name_type, const char * name, const char * error_msg, size_t invalid_index);
 
   const std::string name_type;
   const std::string name;
@@ -36,7 +34,7 @@ class RCLCPP_PUBLIC InvalidNodeNameError : public NameValidationError
 {
 public:
   InvalidNodeNameError(const char * node_name, const char * error_msg, size_t invalid_index)
-  : NameValidationError("node name", node_name, error_msg, invalid_index)
+      : NameValidationError("node name", node_name, error_msg, invalid_index)
   {
   }
 };
@@ -45,7 +43,7 @@ class RCLCPP_PUBLIC InvalidNamespaceError : public NameValidationError
 {
 public:
   InvalidNamespaceError(const char * namespace_, const char * error_msg, size_t invalid_index)
-  : NameValidationError("namespace", namespace_, error_msg, invalid_index)
+      : NameValidationError("namespace", namespace_, error_msg, invalid_index)
   {
   }
 };
@@ -54,7 +52,7 @@ class RCLCPP_PUBLIC InvalidTopicNameError : public NameValidationError
 {
 public:
   InvalidTopicNameError(const char * topic_name, const char * error_msg, size_t invalid_index)
-  : NameValidationError("topic name", topic_name, error_msg, invalid_index)
+      : NameValidationError("topic name", topic_name, error_msg, invalid_index)
   {
   }
 };
@@ -63,7 +61,7 @@ class RCLCPP_PUBLIC InvalidServiceNameError : public NameValidationError
 {
 public:
   InvalidServiceNameError(const char * service_name, const char * error_msg, size_t invalid_index)
-  : NameValidationError("service name", service_name, error_msg, invalid_index)
+      : NameValidationError("service name", service_name, error_msg, invalid_index)
   {
   }
 };
@@ -108,7 +106,7 @@ class RCLCPP_PUBLIC InvalidParameterTypeException : public std::runtime_error
 {
 public:
   InvalidParameterTypeException(const std::string & name, const std::string & message)
-  : std::runtime_error("parameter '" + name + "' has invalid type: " + message)
+      : std::runtime_error("parameter '" + name + "' has invalid type: " + message)
   {
   }
 };
@@ -117,7 +115,7 @@ class RCLCPP_PUBLIC UninitializedStaticallyTypedParameterException : public std:
 {
 public:
   explicit UninitializedStaticallyTypedParameterException(const std::string & name)
-  : std::runtime_error("Statically typed parameter '" + name + "' must be initialized.")
+      : std::runtime_error("Statically typed parameter '" + name + "' must be initialized.")
   {
   }
 };
@@ -150,7 +148,7 @@ class RCLCPP_PUBLIC ParameterUninitializedException : public std::runtime_error
 {
 public:
   explicit ParameterUninitializedException(const std::string & name)
-  : std::runtime_error("parameter '" + name + "' is not initialized")
+      : std::runtime_error("parameter '" + name + "' is not initialized")
   {
   }
 };

@@ -8,8 +8,7 @@
 
 #include "rclcpp/context.hpp"
 
-namespace rclcpp
-{
+namespace rclcpp {
 
 struct ExecutorOptions
 {

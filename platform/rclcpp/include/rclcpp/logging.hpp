@@ -8,22 +8,22 @@
 
 #include "rclcpp/logger.hpp"
 
-#define RCLCPP_LOG_AT_LEVEL_(level, logger, ...) \
-  do { \
-    const ::rclcpp::Logger & rclcpp_logger_ = (logger); \
-    if (rclcpp_logger_.is_enabled_for(level)) { \
+#define RCLCPP_LOG_AT_LEVEL_(level, logger, ...)                        \
+  do {                                                                  \
+    const ::rclcpp::Logger & rclcpp_logger_ = (logger);                 \
+    if (rclcpp_logger_.is_enabled_for(level)) {                         \
       ::rclcpp::detail::log_format(rclcpp_logger_, level, __VA_ARGS__); \
-    } \
+    }                                                                   \
   } while (0)
 
-#define RCLCPP_LOG_STREAM_AT_LEVEL_(level, logger, stream_arg) \
-  do { \
-    const ::rclcpp::Logger & rclcpp_logger_ = (logger); \
-    if (rclcpp_logger_.is_enabled_for(level)) { \
-      std::stringstream rclcpp_stream_; \
-      rclcpp_stream_ << stream_arg; \
+#define RCLCPP_LOG_STREAM_AT_LEVEL_(level, logger, stream_arg)                    \
+  do {                                                                            \
+    const ::rclcpp::Logger & rclcpp_logger_ = (logger);                           \
+    if (rclcpp_logger_.is_enabled_for(level)) {                                   \
+      std::stringstream rclcpp_stream_;                                           \
+      rclcpp_stream_ << stream_arg;                                               \
       ::rclcpp::detail::log_message(rclcpp_logger_, level, rclcpp_stream_.str()); \
-    } \
+    }                                                                             \
   } while (0)
 
 #define RCLCPP_DEBUG(logger, ...) \

@@ -9,8 +9,7 @@
 #include "rclcpp/duration.hpp"
 #include "rclcpp/visibility_control.hpp"
 
-namespace rclcpp
-{
+namespace rclcpp {
 
 enum class HistoryPolicy
 {
@@ -85,18 +84,18 @@ public:
   QoS & liveliness(LivelinessPolicy liveliness);
   QoS & liveliness_lease_duration(const Duration & liveliness_lease_duration);
 
-  HistoryPolicy history() const {return history_;}
-  size_t depth() const {return depth_;}
-  ReliabilityPolicy reliability() const {return reliability_;}
-  DurabilityPolicy durability() const {return durability_;}
+  HistoryPolicy history() const { return history_; }
+  size_t depth() const { return depth_; }
+  ReliabilityPolicy reliability() const { return reliability_; }
+  DurabilityPolicy durability() const { return durability_; }
   /// Zero means "not specified" for the three durations below.
-  Duration deadline() const {return deadline_;}
-  Duration lifespan() const {return lifespan_;}
-  LivelinessPolicy liveliness() const {return liveliness_;}
-  Duration liveliness_lease_duration() const {return liveliness_lease_duration_;}
+  Duration deadline() const { return deadline_; }
+  Duration lifespan() const { return lifespan_; }
+  LivelinessPolicy liveliness() const { return liveliness_; }
+  Duration liveliness_lease_duration() const { return liveliness_lease_duration_; }
 
   bool operator==(const QoS & other) const;
-  bool operator!=(const QoS & other) const {return !(*this == other);}
+  bool operator!=(const QoS & other) const { return !(*this == other); }
 
 private:
   HistoryPolicy history_;
@@ -149,8 +148,8 @@ class RCLCPP_PUBLIC SystemDefaultsQoS : public QoS
 {
 public:
   explicit SystemDefaultsQoS(
-    const QoSInitialization & qos_initialization = QoSInitialization(
-      HistoryPolicy::SystemDefault, 0));
+      const QoSInitialization & qos_initialization =
+          QoSInitialization(HistoryPolicy::SystemDefault, 0));
 };
 
 }  // namespace rclcpp

@@ -11,13 +11,10 @@
 #include "rclcpp/exceptions.hpp"
 #include "rclcpp/names.hpp"
 
-namespace rclcpp
-{
-namespace detail
-{
+namespace rclcpp {
+namespace detail {
 
-namespace
-{
+namespace {
 
 const char kRosArgs[] = "--ros-args";
 const char kEndOfRosArgs[] = "--";
@@ -59,8 +56,8 @@ RemapRule parse_remap_rule(const std::string & rule)
     from = from.substr(13);
   }
   if (parsed.kind != RemapRule::Kind::NodeName && parsed.kind != RemapRule::Kind::Namespace &&
-    (names::validate_topic_name(from, "topic") || names::validate_topic_name(parsed.to, "topic")))
-  {
+      (names::validate_topic_name(from, "topic") ||
+       names::validate_topic_name(parsed.to, "topic"))) {
     throw exceptions::RCLInvalidROSArgsError("Couldn't parse remap rule: '" + rule + "'");
   }
   parsed.from = from;
@@ -73,11 +70,21 @@ std::optional<Logger::Level> parse_log_level(const std::string & text)
   for (char c : text.substr(text.find(':') == std::string::npos ? 0 : text.rfind(':') + 1)) {
     level += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   }
-  if (level == "debug") {return Logger::Level::Debug;}
-  if (level == "info") {return Logger::Level::Info;}
-  if (level == "warn") {return Logger::Level::Warn;}
-  if (level == "error") {return Logger::Level::Error;}
-  if (level == "fatal") {return Logger::Level::Fatal;}
+  if (level == "debug") {
+    return Logger::Level::Debug;
+  }
+  if (level == "info") {
+    return Logger::Level::Info;
+  }
+  if (level == "warn") {
+    return Logger::Level::Warn;
+  }
+  if (level == "error") {
+    return Logger::Level::Error;
+  }
+  if (level == "fatal") {
+    return Logger::Level::Fatal;
+  }
   return std::nullopt;
 }
 
@@ -112,8 +119,9 @@ RosArguments parse_ros_arguments(const std::vector<std::string> & arguments)
       continue;
     }
     const bool takes_value = token == "-r" || token == "--remap" || token == "-p" ||
-      token == "--param" || token == "--params-file" || token == "-e" || token == "--enclave" ||
-      token == "--log-level" || token == "--log-config-file";
+                             token == "--param" || token == "--params-file" || token == "-e" ||
+                             token == "--enclave" || token == "--log-level" ||
+                             token == "--log-config-file";
     if (!takes_value) {
       if (!is_switch(token)) {
         unknown.push_back(token);
@@ -121,8 +129,7 @@ RosArguments parse_ros_arguments(const std::vector<std::string> & arguments)
       continue;
     }
     if (i + 1 >= arguments.size() || arguments[i + 1] == kEndOfRosArgs ||
-      arguments[i + 1] == kRosArgs)
-    {
+        arguments[i + 1] == kRosArgs) {
       throw exceptions::RCLInvalidROSArgsError("Couldn't parse trailing " + token + " flag");
     }
     const std::string & value = arguments[++i];
@@ -130,8 +137,8 @@ RosArguments parse_ros_arguments(const std::vector<std::string> & arguments)
       parsed.remap_rules.push_back(parse_remap_rule(value));
     } else if (token == "-p" || token == "--param") {
       if (value.find(":=") == std::string::npos) {
-        throw exceptions::RCLInvalidROSArgsError("Couldn't parse parameter override rule: '" +
-          value + "'");
+        throw exceptions::RCLInvalidROSArgsError(
+            "Couldn't parse parameter override rule: '" + value + "'");
       }
       parsed.parameter_tokens.push_back(token);
       parsed.parameter_tokens.push_back(value);
@@ -169,11 +176,10 @@ std::vector<std::string> non_ros_arguments(const std::vector<std::string> & argu
   return out;
 }
 
-namespace
-{
+namespace {
 
 /// Local rules first, then global ones; `visit` returns true to stop.
-template<typename Visit>
+template <typename Visit>
 void for_each_rule(const RosArguments * local, const RosArguments * global, Visit visit)
 {
   for (const RosArguments * arguments : {local, global}) {
@@ -191,63 +197,58 @@ void for_each_rule(const RosArguments * local, const RosArguments * global, Visi
 }  // namespace
 
 std::string remap_node_name(
-  const RosArguments * local, const RosArguments * global, const std::string & node_name)
+    const RosArguments * local, const RosArguments * global, const std::string & node_name)
 {
   std::string result = node_name;
   for_each_rule(local, global, [&](const RemapRule & rule) {
-      if (rule.kind != RemapRule::Kind::NodeName ||
-      (!rule.node.empty() && rule.node != node_name))
-      {
-        return false;
-      }
-      result = rule.to;
-      return true;
-    });
+    if (rule.kind != RemapRule::Kind::NodeName || (!rule.node.empty() && rule.node != node_name)) {
+      return false;
+    }
+    result = rule.to;
+    return true;
+  });
   return result;
 }
 
 std::optional<std::string> remap_namespace(
-  const RosArguments * local, const RosArguments * global, const std::string & original_name)
+    const RosArguments * local, const RosArguments * global, const std::string & original_name)
 {
   std::optional<std::string> result;
   for_each_rule(local, global, [&](const RemapRule & rule) {
-      if (rule.kind != RemapRule::Kind::Namespace ||
-      (!rule.node.empty() && rule.node != original_name))
-      {
-        return false;
-      }
-      result = rule.to;
-      return true;
-    });
+    if (rule.kind != RemapRule::Kind::Namespace ||
+        (!rule.node.empty() && rule.node != original_name)) {
+      return false;
+    }
+    result = rule.to;
+    return true;
+  });
   return result;
 }
 
 std::string remap_name(
-  const RosArguments * local, const RosArguments * global, const std::string & expanded_name,
-  bool is_service, const std::string & node_name,
-  const std::string & node_namespace)
+    const RosArguments * local, const RosArguments * global, const std::string & expanded_name,
+    bool is_service, const std::string & node_name, const std::string & node_namespace)
 {
   std::string result = expanded_name;
   for_each_rule(local, global, [&](const RemapRule & rule) {
-      const bool applies = rule.kind == RemapRule::Kind::TopicOrService ||
-      (rule.kind == RemapRule::Kind::Topic && !is_service) ||
-      (rule.kind == RemapRule::Kind::Service && is_service);
-      if (!applies || (!rule.node.empty() && rule.node != node_name)) {
-        return false;
-      }
-      std::string from;
-      if (names::expand_topic_name(rule.from, node_name, node_namespace, from) ||
-      from != expanded_name)
-      {
-        return false;
-      }
-      std::string to;
-      if (names::expand_topic_name(rule.to, node_name, node_namespace, to)) {
-        return false;
-      }
-      result = to;
-      return true;
-    });
+    const bool applies = rule.kind == RemapRule::Kind::TopicOrService ||
+                         (rule.kind == RemapRule::Kind::Topic && !is_service) ||
+                         (rule.kind == RemapRule::Kind::Service && is_service);
+    if (!applies || (!rule.node.empty() && rule.node != node_name)) {
+      return false;
+    }
+    std::string from;
+    if (names::expand_topic_name(rule.from, node_name, node_namespace, from) ||
+        from != expanded_name) {
+      return false;
+    }
+    std::string to;
+    if (names::expand_topic_name(rule.to, node_name, node_namespace, to)) {
+      return false;
+    }
+    result = to;
+    return true;
+  });
   return result;
 }
 

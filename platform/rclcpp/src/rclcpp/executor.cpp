@@ -13,11 +13,9 @@
 #include "rclcpp/executors/single_threaded_executor.hpp"
 #include "rclcpp/node.hpp"
 
-namespace rclcpp
-{
+namespace rclcpp {
 
-namespace
-{
+namespace {
 // Wait set keys: executables are attached under their (positive) DDS handle, guard conditions
 // under the negated handle, so one lookup tells them apart.
 intptr_t guard_key(const detail::GuardCondition & guard)
@@ -34,28 +32,28 @@ std::ostream & operator<<(std::ostream & os, const FutureReturnCode & future_ret
 std::string to_string(const FutureReturnCode & future_return_code)
 {
   switch (future_return_code) {
-    case FutureReturnCode::SUCCESS: return "SUCCESS (0)";
-    case FutureReturnCode::INTERRUPTED: return "INTERRUPTED (1)";
-    case FutureReturnCode::TIMEOUT: return "TIMEOUT (2)";
+    case FutureReturnCode::SUCCESS:
+      return "SUCCESS (0)";
+    case FutureReturnCode::INTERRUPTED:
+      return "INTERRUPTED (1)";
+    case FutureReturnCode::TIMEOUT:
+      return "TIMEOUT (2)";
   }
   return "UNKNOWN";
 }
 
 Executor::SpinningGuard::SpinningGuard(std::atomic_bool & spinning, const char * error)
-: spinning_(spinning)
+    : spinning_(spinning)
 {
   if (spinning_.exchange(true)) {
     throw std::runtime_error(error);
   }
 }
 
-Executor::SpinningGuard::~SpinningGuard()
-{
-  spinning_ = false;
-}
+Executor::SpinningGuard::~SpinningGuard() { spinning_ = false; }
 
 Executor::Executor(const rclcpp::ExecutorOptions & options)
-: context_(options.context), interrupt_guard_(std::make_shared<detail::GuardCondition>())
+    : context_(options.context), interrupt_guard_(std::make_shared<detail::GuardCondition>())
 {
   wait_set_.attach(interrupt_guard_->handle(), guard_key(*interrupt_guard_));
   context_->add_shutdown_guard_condition(interrupt_guard_);
@@ -72,13 +70,12 @@ Executor::~Executor()
   }
 }
 
-void Executor::add_node(
-  rclcpp::node_interfaces::NodeBaseInterface::SharedPtr node_ptr, bool notify)
+void Executor::add_node(rclcpp::node_interfaces::NodeBaseInterface::SharedPtr node_ptr, bool notify)
 {
   if (node_ptr->get_associated_with_executor_atomic().exchange(true)) {
     throw std::runtime_error(
-      std::string("Node '") + node_ptr->get_fully_qualified_name() +
-      "' has already been added to an executor.");
+        std::string("Node '") + node_ptr->get_fully_qualified_name() +
+        "' has already been added to an executor.");
   }
   {
     std::lock_guard<std::mutex> lock(nodes_mutex_);
@@ -96,13 +93,14 @@ void Executor::add_node(std::shared_ptr<rclcpp::Node> node_ptr, bool notify)
 }
 
 void Executor::remove_node(
-  rclcpp::node_interfaces::NodeBaseInterface::SharedPtr node_ptr, bool notify)
+    rclcpp::node_interfaces::NodeBaseInterface::SharedPtr node_ptr, bool notify)
 {
   bool found = false;
   {
     std::lock_guard<std::mutex> lock(nodes_mutex_);
-    auto it = std::find_if(nodes_.begin(), nodes_.end(),
-        [&node_ptr](const auto & weak) {return weak.lock() == node_ptr;});
+    auto it = std::find_if(nodes_.begin(), nodes_.end(), [&node_ptr](const auto & weak) {
+      return weak.lock() == node_ptr;
+    });
     if (it != nodes_.end()) {
       nodes_.erase(it);
       found = true;
@@ -110,8 +108,8 @@ void Executor::remove_node(
   }
   if (!found) {
     throw std::runtime_error(
-      std::string("Node '") + node_ptr->get_fully_qualified_name() +
-      "' needs to be associated with this executor.");
+        std::string("Node '") + node_ptr->get_fully_qualified_name() +
+        "' needs to be associated with this executor.");
   }
   node_ptr->get_associated_with_executor_atomic() = false;
   attachments_stale_ = true;
@@ -149,8 +147,10 @@ void Executor::refresh_attachments()
   std::vector<rclcpp::node_interfaces::NodeBaseInterface::SharedPtr> nodes;
   {
     std::lock_guard<std::mutex> lock(nodes_mutex_);
-    nodes_.erase(std::remove_if(nodes_.begin(), nodes_.end(),
-      [](const auto & weak) {return weak.expired();}), nodes_.end());
+    nodes_.erase(
+        std::remove_if(
+            nodes_.begin(), nodes_.end(), [](const auto & weak) { return weak.expired(); }),
+        nodes_.end());
     for (const auto & weak : nodes_) {
       if (auto node = weak.lock()) {
         nodes.push_back(node);
@@ -231,11 +231,10 @@ void Executor::wait_and_execute(std::chrono::nanoseconds timeout, size_t max_exe
   }
 }
 
-namespace executors
-{
+namespace executors {
 
 SingleThreadedExecutor::SingleThreadedExecutor(const rclcpp::ExecutorOptions & options)
-: rclcpp::Executor(options)
+    : rclcpp::Executor(options)
 {
 }
 

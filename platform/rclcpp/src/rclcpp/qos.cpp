@@ -3,11 +3,10 @@
 
 #include "rclcpp/qos.hpp"
 
-namespace rclcpp
-{
+namespace rclcpp {
 
 QoSInitialization::QoSInitialization(HistoryPolicy history_policy_arg, size_t depth_arg)
-: history_policy(history_policy_arg), depth(depth_arg)
+    : history_policy(history_policy_arg), depth(depth_arg)
 {
 }
 
@@ -16,7 +15,7 @@ KeepAll::KeepAll() : QoSInitialization(HistoryPolicy::KeepAll, 0) {}
 KeepLast::KeepLast(size_t depth) : QoSInitialization(HistoryPolicy::KeepLast, depth) {}
 
 QoS::QoS(const QoSInitialization & qos_initialization)
-: history_(qos_initialization.history_policy), depth_(qos_initialization.depth)
+    : history_(qos_initialization.history_policy), depth_(qos_initialization.depth)
 {
 }
 
@@ -48,9 +47,9 @@ QoS & QoS::reliability(ReliabilityPolicy reliability)
   return *this;
 }
 
-QoS & QoS::reliable() {return reliability(ReliabilityPolicy::Reliable);}
+QoS & QoS::reliable() { return reliability(ReliabilityPolicy::Reliable); }
 
-QoS & QoS::best_effort() {return reliability(ReliabilityPolicy::BestEffort);}
+QoS & QoS::best_effort() { return reliability(ReliabilityPolicy::BestEffort); }
 
 QoS & QoS::durability(DurabilityPolicy durability)
 {
@@ -58,9 +57,9 @@ QoS & QoS::durability(DurabilityPolicy durability)
   return *this;
 }
 
-QoS & QoS::durability_volatile() {return durability(DurabilityPolicy::Volatile);}
+QoS & QoS::durability_volatile() { return durability(DurabilityPolicy::Volatile); }
 
-QoS & QoS::transient_local() {return durability(DurabilityPolicy::TransientLocal);}
+QoS & QoS::transient_local() { return durability(DurabilityPolicy::TransientLocal); }
 
 QoS & QoS::deadline(const Duration & deadline)
 {
@@ -95,36 +94,31 @@ bool QoS::operator==(const QoS & other) const
          liveliness_lease_duration_ == other.liveliness_lease_duration_;
 }
 
-SensorDataQoS::SensorDataQoS(const QoSInitialization & qos_initialization)
-: QoS(qos_initialization)
+SensorDataQoS::SensorDataQoS(const QoSInitialization & qos_initialization) : QoS(qos_initialization)
 {
   best_effort();
 }
 
-ParametersQoS::ParametersQoS(const QoSInitialization & qos_initialization)
-: QoS(qos_initialization)
+ParametersQoS::ParametersQoS(const QoSInitialization & qos_initialization) : QoS(qos_initialization)
 {
 }
 
-ServicesQoS::ServicesQoS(const QoSInitialization & qos_initialization)
-: QoS(qos_initialization)
-{
-}
+ServicesQoS::ServicesQoS(const QoSInitialization & qos_initialization) : QoS(qos_initialization) {}
 
 ParameterEventsQoS::ParameterEventsQoS(const QoSInitialization & qos_initialization)
-: QoS(qos_initialization)
+    : QoS(qos_initialization)
 {
 }
 
 RosoutQoS::RosoutQoS(const QoSInitialization & rosout_qos_initialization)
-: QoS(rosout_qos_initialization)
+    : QoS(rosout_qos_initialization)
 {
   transient_local();
   lifespan(Duration(10, 0));
 }
 
 SystemDefaultsQoS::SystemDefaultsQoS(const QoSInitialization & qos_initialization)
-: QoS(qos_initialization)
+    : QoS(qos_initialization)
 {
   reliability(ReliabilityPolicy::SystemDefault);
   durability(DurabilityPolicy::SystemDefault);

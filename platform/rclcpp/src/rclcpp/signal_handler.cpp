@@ -15,13 +15,10 @@
 #include "rclcpp/context.hpp"
 #include "rclcpp/logger.hpp"
 
-namespace rclcpp
-{
-namespace detail
-{
+namespace rclcpp {
+namespace detail {
 
-namespace
-{
+namespace {
 // The handler may run on any thread at any time; it only reads this descriptor.
 std::atomic<int> signal_pipe_write_end{-1};
 
@@ -93,14 +90,17 @@ bool SignalHandler::install(SignalHandlerOptions options)
   }
   if (pipe_[0] < 0) {
     if (::pipe2(pipe_, O_CLOEXEC) != 0) {
-      log_message(get_logger("rclcpp"), Logger::Level::Error,
-        "cannot install signal handlers: pipe2 failed");
+      log_message(
+          get_logger("rclcpp"), Logger::Level::Error,
+          "cannot install signal handlers: pipe2 failed");
       return false;
     }
     signal_pipe_write_end = pipe_[1];
-    watcher_ = std::thread([this] {watch();});
+    watcher_ = std::thread([this] { watch(); });
   }
-  struct sigaction action {};
+  struct sigaction action
+  {
+  };
   action.sa_handler = &SignalHandler::on_signal;
   sigemptyset(&action.sa_mask);
   action.sa_flags = SA_RESTART;

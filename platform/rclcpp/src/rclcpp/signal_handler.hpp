@@ -10,10 +10,8 @@
 
 #include "rclcpp/utilities.hpp"
 
-namespace rclcpp
-{
-namespace detail
-{
+namespace rclcpp {
+namespace detail {
 
 /// Turns SIGINT/SIGTERM into a context shutdown.
 ///
@@ -40,8 +38,12 @@ private:
   mutable std::mutex mutex_;
   bool installed_ = false;
   SignalHandlerOptions options_ = SignalHandlerOptions::None;
-  struct sigaction previous_sigint_ {};
-  struct sigaction previous_sigterm_ {};
+  struct sigaction previous_sigint_
+  {
+  };
+  struct sigaction previous_sigterm_
+  {
+  };
   int pipe_[2] = {-1, -1};
   std::thread watcher_;
 };

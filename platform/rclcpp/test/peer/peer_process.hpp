@@ -17,8 +17,7 @@
 #include <thread>
 #include <vector>
 
-namespace peer
-{
+namespace peer {
 
 /// The test peer executable run as a separate process, with its stdout readable line by line.
 class PeerProcess
@@ -68,7 +67,7 @@ public:
 
   /// Reads output until a line starting with `prefix` arrives; returns that line.
   std::optional<std::string> wait_for_line(
-    const std::string & prefix, std::chrono::milliseconds timeout = std::chrono::seconds(10))
+      const std::string & prefix, std::chrono::milliseconds timeout = std::chrono::seconds(10))
   {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     while (true) {
@@ -81,7 +80,7 @@ public:
         }
       }
       const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-        deadline - std::chrono::steady_clock::now());
+          deadline - std::chrono::steady_clock::now());
       if (left.count() <= 0) {
         return std::nullopt;
       }
@@ -98,7 +97,7 @@ public:
     }
   }
 
-  void signal(int signal_number) {::kill(pid_, signal_number);}
+  void signal(int signal_number) { ::kill(pid_, signal_number); }
 
   /// Exit code once the process has ended; nullopt if still running at the timeout (or killed).
   std::optional<int> wait_exit(std::chrono::milliseconds timeout = std::chrono::seconds(10))

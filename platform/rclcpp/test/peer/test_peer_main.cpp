@@ -24,8 +24,7 @@
 #include "rcl_interfaces/srv/get_parameters.hpp"
 #include "rclcpp/rclcpp.hpp"
 
-namespace
-{
+namespace {
 
 using quorvane_protocol::msg::ExceptionHandle;
 
@@ -85,8 +84,7 @@ int talker(const std::string & topic)
 {
   auto node = std::make_shared<rclcpp::Node>("talker", quiet_options());
   auto publisher = node->create_publisher<ExceptionHandle>(topic, 10);
-  say(std::string("ready ") + node->get_fully_qualified_name() + " " +
-    publisher->get_topic_name());
+  say(std::string("ready ") + node->get_fully_qualified_name() + " " + publisher->get_topic_name());
   ExceptionHandle message;
   while (rclcpp::ok()) {
     ++message.code;
@@ -100,16 +98,18 @@ int echo_server(const std::string & service_name, size_t depth)
 {
   using rcl_interfaces::srv::GetParameters;
   auto node = std::make_shared<rclcpp::Node>("echo_server", quiet_options());
-  auto service = node->create_service<GetParameters>(service_name,
+  auto service = node->create_service<GetParameters>(
+      service_name,
       [](const std::shared_ptr<GetParameters::Request> request,
-      std::shared_ptr<GetParameters::Response> response) {
+         std::shared_ptr<GetParameters::Response> response) {
         for (const std::string & name : request->names) {
           rcl_interfaces::msg::ParameterValue value;
           value.type = 4;
           value.string_value = name;
           response->values.push_back(value);
         }
-      }, rclcpp::ServicesQoS(rclcpp::KeepLast(depth)));
+      },
+      rclcpp::ServicesQoS(rclcpp::KeepLast(depth)));
   say(std::string("ready ") + service->get_service_name());
   rclcpp::executors::SingleThreadedExecutor executor;
   executor.add_node(node);

@@ -14,10 +14,8 @@
 #include "rclcpp/detail/graph_registry.hpp"
 #include "rclcpp/visibility_control.hpp"
 
-namespace rclcpp
-{
-namespace detail
-{
+namespace rclcpp {
+namespace detail {
 
 /// A DDS GUID (12-byte prefix + 4-byte entity id). ROS 2 graph messages carry it padded to 24 bytes.
 using Guid = std::array<uint8_t, 16>;
@@ -43,18 +41,18 @@ public:
   DomainParticipant(const DomainParticipant &) = delete;
   DomainParticipant & operator=(const DomainParticipant &) = delete;
 
-  int32_t handle() const {return participant_;}
-  int32_t publisher() const {return publisher_;}
-  int32_t subscriber() const {return subscriber_;}
-  uint32_t domain_id() const {return domain_id_;}
-  Guid guid() const {return guid_;}
+  int32_t handle() const { return participant_; }
+  int32_t publisher() const { return publisher_; }
+  int32_t subscriber() const { return subscriber_; }
+  uint32_t domain_id() const { return domain_id_; }
+  Guid guid() const { return guid_; }
 
   /// Identifier for the USER_DATA of a client's or service's endpoints ("clientid=<id>;"): the
   /// participant's GUID prefix and a counter, printed as ROS 2's Cyclone middleware does.
   std::string next_endpoint_id();
 
   /// Nodes of this participant and their endpoints, for "ros_discovery_info".
-  GraphRegistry & graph() {return graph_;}
+  GraphRegistry & graph() { return graph_; }
 
 private:
   uint32_t domain_id_;

@@ -12,13 +12,10 @@
 #include "dds/dds.h"
 #include "rclcpp/exceptions.hpp"
 
-namespace rclcpp
-{
-namespace detail
-{
+namespace rclcpp {
+namespace detail {
 
-namespace
-{
+namespace {
 
 rclcpp::QoS qos_of(const dds_qos_t * qos)
 {
@@ -50,19 +47,20 @@ rclcpp::QoS qos_of(const dds_qos_t * qos)
 }  // namespace
 
 BuiltinEndpointReader::BuiltinEndpointReader(
-  std::shared_ptr<DomainParticipant> participant, Kind kind)
-: participant_(std::move(participant))
+    std::shared_ptr<DomainParticipant> participant, Kind kind)
+    : participant_(std::move(participant))
 {
   reader_ = dds_create_reader(
-    participant_->handle(),
-    kind == Kind::Publications ? DDS_BUILTIN_TOPIC_DCPSPUBLICATION :
-    DDS_BUILTIN_TOPIC_DCPSSUBSCRIPTION, nullptr, nullptr);
+      participant_->handle(),
+      kind == Kind::Publications ? DDS_BUILTIN_TOPIC_DCPSPUBLICATION
+                                 : DDS_BUILTIN_TOPIC_DCPSSUBSCRIPTION,
+      nullptr, nullptr);
   if (reader_ < 0) {
     throw exceptions::RCLError(
-      std::string("failed to create a discovery reader: ") + dds_strretcode(reader_));
+        std::string("failed to create a discovery reader: ") + dds_strretcode(reader_));
   }
   read_condition_ = dds_create_readcondition(
-    reader_, DDS_NOT_READ_SAMPLE_STATE | DDS_ANY_VIEW_STATE | DDS_ANY_INSTANCE_STATE);
+      reader_, DDS_NOT_READ_SAMPLE_STATE | DDS_ANY_VIEW_STATE | DDS_ANY_INSTANCE_STATE);
 }
 
 BuiltinEndpointReader::~BuiltinEndpointReader()
@@ -82,8 +80,8 @@ std::vector<DiscoveredEndpoint> BuiltinEndpointReader::read_alive() const
   while (true) {
     samples.assign(capacity, nullptr);
     infos.resize(capacity);
-    n = dds_read_mask(reader_, samples.data(), infos.data(), capacity,
-        static_cast<uint32_t>(capacity),
+    n = dds_read_mask(
+        reader_, samples.data(), infos.data(), capacity, static_cast<uint32_t>(capacity),
         DDS_ANY_SAMPLE_STATE | DDS_ANY_VIEW_STATE | DDS_ALIVE_INSTANCE_STATE);
     if (n < 0 || static_cast<size_t>(n) < capacity) {
       break;
@@ -104,8 +102,7 @@ std::vector<DiscoveredEndpoint> BuiltinEndpointReader::read_alive() const
     void * user_data = nullptr;
     size_t size = 0;
     if (sample->qos != nullptr && dds_qget_userdata(sample->qos, &user_data, &size) &&
-      user_data != nullptr)
-    {
+        user_data != nullptr) {
       endpoint.user_data.assign(static_cast<const char *>(user_data), size);
     }
     dds_free(user_data);

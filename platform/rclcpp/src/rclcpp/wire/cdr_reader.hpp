@@ -11,10 +11,8 @@
 #include "rclcpp/detail/raw_endpoints.hpp"
 #include "rclcpp/wire/type_info.hpp"
 
-namespace rclcpp
-{
-namespace wire
-{
+namespace rclcpp {
+namespace wire {
 
 /// Decodes a received sample (encapsulation header included) into an initialised message.
 ///
@@ -27,8 +25,8 @@ namespace wire
 /// Returns false and describes the problem in `error` when the sample is malformed; the message is
 /// then left in a valid but unspecified state and must not be delivered.
 bool deserialize(
-  const MessageMembers & members, const uint8_t * data, size_t size, void * message,
-  detail::RequestHeader * request_header, std::string & error);
+    const MessageMembers & members, const uint8_t * data, size_t size, void * message,
+    detail::RequestHeader * request_header, std::string & error);
 
 }  // namespace wire
 }  // namespace rclcpp

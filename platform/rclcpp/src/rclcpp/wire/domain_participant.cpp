@@ -14,13 +14,10 @@
 #include "dds/dds.h"
 #include "rclcpp/exceptions.hpp"
 
-namespace rclcpp
-{
-namespace detail
-{
+namespace rclcpp {
+namespace detail {
 
-namespace
-{
+namespace {
 
 /// Cyclone domains are per process and per id; every participant of an id shares one, created
 /// with the configuration of the first and deleted with the last.
@@ -47,9 +44,9 @@ std::string domain_config(bool localhost_only)
   std::string config;
   if (localhost_only) {
     config =
-      "<CycloneDDS><Domain><General><Interfaces>"
-      "<NetworkInterface address=\"127.0.0.1\"/>"
-      "</Interfaces></General></Domain></CycloneDDS>,";
+        "<CycloneDDS><Domain><General><Interfaces>"
+        "<NetworkInterface address=\"127.0.0.1\"/>"
+        "</Interfaces></General></Domain></CycloneDDS>,";
   }
   // An explicit configuration makes Cyclone ignore CYCLONEDDS_URI, so carry it over by hand.
   const char * uri = std::getenv("CYCLONEDDS_URI");
@@ -67,8 +64,8 @@ dds_entity_t acquire_domain(uint32_t domain_id, bool localhost_only)
   if (found != registry.domains.end()) {
     if (found->second.localhost_only != localhost_only) {
       throw exceptions::RCLError(
-        "domain " + std::to_string(domain_id) +
-        " is already in use with a different ROS_LOCALHOST_ONLY setting");
+          "domain " + std::to_string(domain_id) +
+          " is already in use with a different ROS_LOCALHOST_ONLY setting");
     }
     ++found->second.users;
     return found->second.handle;
@@ -77,8 +74,7 @@ dds_entity_t acquire_domain(uint32_t domain_id, bool localhost_only)
   if (handle < 0) {
     // Going on would let Cyclone create the domain implicitly with settings nobody asked for.
     throw exceptions::RCLError(
-      "failed to create DDS domain " + std::to_string(domain_id) + ": " +
-      dds_strretcode(handle));
+        "failed to create DDS domain " + std::to_string(domain_id) + ": " + dds_strretcode(handle));
   }
   registry.domains[domain_id] = {handle, localhost_only, 1};
   return handle;
@@ -98,7 +94,7 @@ void release_domain(uint32_t domain_id)
 }  // namespace
 
 DomainParticipant::DomainParticipant(const ParticipantSettings & settings)
-: domain_id_(settings.domain_id)
+    : domain_id_(settings.domain_id)
 {
   domain_ = acquire_domain(domain_id_, settings.localhost_only);
   dds_qos_t * qos = dds_create_qos();

@@ -12,13 +12,11 @@
 #include <utility>
 #include <vector>
 
-namespace rclcpp
-{
-namespace detail
-{
+namespace rclcpp {
+namespace detail {
 
 void GraphRegistry::add_node(
-  const void * node, const std::string & node_namespace, const std::string & name)
+    const void * node, const std::string & node_namespace, const std::string & name)
 {
   {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -74,8 +72,9 @@ std::vector<GraphRegistry::NodeEntities> GraphRegistry::nodes() const
       ordered.push_back(entry.second);
     }
   }
-  std::sort(ordered.begin(), ordered.end(),
-    [](const auto & a, const auto & b) {return a.first < b.first;});
+  std::sort(ordered.begin(), ordered.end(), [](const auto & a, const auto & b) {
+    return a.first < b.first;
+  });
   std::vector<NodeEntities> out;
   for (auto & entry : ordered) {
     out.push_back(std::move(entry.second));
@@ -102,9 +101,9 @@ void GraphRegistry::notify()
 }
 
 GraphEndpointRegistration::GraphEndpointRegistration(
-  std::shared_ptr<DomainParticipant> participant, const void * node,
-  const GraphRegistry::Guid & guid, bool is_reader)
-: participant_(std::move(participant)), node_(node), guid_(guid)
+    std::shared_ptr<DomainParticipant> participant, const void * node,
+    const GraphRegistry::Guid & guid, bool is_reader)
+    : participant_(std::move(participant)), node_(node), guid_(guid)
 {
   participant_->graph().add_endpoint(node_, guid_, is_reader);
 }

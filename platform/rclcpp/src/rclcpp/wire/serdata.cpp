@@ -11,13 +11,10 @@
 
 #include "dds/ddsi/q_radmin.h"
 
-namespace rclcpp
-{
-namespace wire
-{
+namespace rclcpp {
+namespace wire {
 
-namespace
-{
+namespace {
 
 CdrSerdata * new_serdata(const ddsi_sertype * type, ddsi_serdata_kind kind, uint32_t size)
 {
@@ -30,10 +27,7 @@ CdrSerdata * new_serdata(const ddsi_sertype * type, ddsi_serdata_kind kind, uint
   return d;
 }
 
-uint32_t padded(size_t size)
-{
-  return static_cast<uint32_t>((size + 3) & ~static_cast<size_t>(3));
-}
+uint32_t padded(size_t size) { return static_cast<uint32_t>((size + 3) & ~static_cast<size_t>(3)); }
 
 CdrSerdata * as_cdr(const ddsi_serdata * d)
 {
@@ -47,13 +41,10 @@ bool serdata_eqkey(const ddsi_serdata *, const ddsi_serdata *)
   return true;  // key-less: every sample belongs to the single instance of the topic
 }
 
-uint32_t serdata_size(const ddsi_serdata * d)
-{
-  return as_cdr(d)->size;
-}
+uint32_t serdata_size(const ddsi_serdata * d) { return as_cdr(d)->size; }
 
 ddsi_serdata * serdata_from_ser(
-  const ddsi_sertype * type, ddsi_serdata_kind kind, const nn_rdata * fragchain, size_t size)
+    const ddsi_sertype * type, ddsi_serdata_kind kind, const nn_rdata * fragchain, size_t size)
 {
   CdrSerdata * d = new_serdata(type, kind, padded(size));
   std::memset(d->bytes, 0, d->size);
@@ -62,8 +53,9 @@ ddsi_serdata * serdata_from_ser(
   for (; fragchain != nullptr; fragchain = fragchain->nextfrag) {
     if (fragchain->maxp1 > filled && fragchain->maxp1 <= size && fragchain->min <= filled) {
       const unsigned char * payload =
-        NN_RMSG_PAYLOADOFF(fragchain->rmsg, NN_RDATA_PAYLOAD_OFF(fragchain));
-      std::memcpy(d->bytes + filled, payload + (filled - fragchain->min), fragchain->maxp1 - filled);
+          NN_RMSG_PAYLOADOFF(fragchain->rmsg, NN_RDATA_PAYLOAD_OFF(fragchain));
+      std::memcpy(
+          d->bytes + filled, payload + (filled - fragchain->min), fragchain->maxp1 - filled);
       filled = fragchain->maxp1;
     }
   }
@@ -72,8 +64,8 @@ ddsi_serdata * serdata_from_ser(
 }
 
 ddsi_serdata * serdata_from_ser_iov(
-  const ddsi_sertype * type, ddsi_serdata_kind kind, ddsrt_msg_iovlen_t niov,
-  const ddsrt_iovec_t * iov, size_t size)
+    const ddsi_sertype * type, ddsi_serdata_kind kind, ddsrt_msg_iovlen_t niov,
+    const ddsrt_iovec_t * iov, size_t size)
 {
   CdrSerdata * d = new_serdata(type, kind, padded(size));
   std::memset(d->bytes, 0, d->size);
@@ -92,7 +84,7 @@ ddsi_serdata * serdata_from_keyhash(const ddsi_sertype * type, const ddsi_keyhas
 }
 
 ddsi_serdata * serdata_from_sample(
-  const ddsi_sertype * type, ddsi_serdata_kind kind, const void * sample)
+    const ddsi_sertype * type, ddsi_serdata_kind kind, const void * sample)
 {
   if (kind != SDK_DATA) {
     return new_serdata(type, kind, 0);
@@ -112,17 +104,15 @@ void serdata_to_ser(const ddsi_serdata * d, size_t off, size_t sz, void * buf)
   std::memcpy(buf, as_cdr(d)->bytes + off, sz);
 }
 
-ddsi_serdata * serdata_to_ser_ref(const ddsi_serdata * d, size_t off, size_t sz, ddsrt_iovec_t * ref)
+ddsi_serdata * serdata_to_ser_ref(
+    const ddsi_serdata * d, size_t off, size_t sz, ddsrt_iovec_t * ref)
 {
   ref->iov_base = as_cdr(d)->bytes + off;
   ref->iov_len = static_cast<ddsrt_iov_len_t>(sz);
   return ddsi_serdata_ref(d);
 }
 
-void serdata_to_ser_unref(ddsi_serdata * d, const ddsrt_iovec_t *)
-{
-  ddsi_serdata_unref(d);
-}
+void serdata_to_ser_unref(ddsi_serdata * d, const ddsrt_iovec_t *) { ddsi_serdata_unref(d); }
 
 bool serdata_to_sample(const ddsi_serdata * d, void * sample, void **, void *)
 {
@@ -208,10 +198,7 @@ bool sertype_equal(const ddsi_sertype *, const ddsi_sertype *)
   return true;
 }
 
-uint32_t sertype_hash(const ddsi_sertype *)
-{
-  return 0;
-}
+uint32_t sertype_hash(const ddsi_sertype *) { return 0; }
 
 size_t sertype_serialized_size(const ddsi_sertype *, const void * sample)
 {
@@ -253,7 +240,7 @@ CdrSertype * create_sertype(const std::string & dds_type_name)
 {
   auto * type = new CdrSertype();
   ddsi_sertype_init_flags(
-    type, dds_type_name.c_str(), &sertype_ops, &serdata_ops, DDSI_SERTYPE_FLAG_TOPICKIND_NO_KEY);
+      type, dds_type_name.c_str(), &sertype_ops, &serdata_ops, DDSI_SERTYPE_FLAG_TOPICKIND_NO_KEY);
   type->allowed_data_representation = DDS_DATA_REPRESENTATION_FLAG_XCDR1;
   return type;
 }
