@@ -9,9 +9,10 @@ namespace fastdds_peer {
 
 const char * const kPeerUsage =
     "usage: fastdds_peer pub|sub [--topic T] [--count N] [--period-ms P] [--wait-s S] "
-    "[--big-endian]\n"
+    "[--big-endian] [--best-effort]\n"
     "  pub  once a subscription matched, publish N pattern scans on T, one every P ms\n"
     "  sub  receive one scan on T and check it against the pattern\n"
+    "  --big-endian   publish big-endian CDR; --best-effort  best-effort instead of reliable\n"
     "  exit status: 0 ok, 1 scan differs from the pattern, 2 nothing matched or arrived in S s\n"
     "  domain and loopback restriction come from ROS_DOMAIN_ID and ROS_LOCALHOST_ONLY\n";
 
@@ -52,6 +53,10 @@ PeerOptions parse_peer_options(int argc, const char * const * argv)
     const std::string option = argv[i];
     if (option == "--big-endian") {
       options.byte_order = ByteOrder::kBigEndian;
+      continue;
+    }
+    if (option == "--best-effort") {
+      options.reliable = false;
       continue;
     }
     if (i + 1 >= argc) {

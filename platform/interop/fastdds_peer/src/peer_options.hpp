@@ -27,9 +27,12 @@ struct PeerOptions
   /// pub: wait this long for a subscription; sub: wait this long for a valid scan.
   std::uint32_t wait_s = 20;
   ByteOrder byte_order = ByteOrder::kLittleEndian;
+  /// Reliable like rclcpp's default profile, or best effort like its sensor-data profile.
+  bool reliable = true;
 };
 
-/// Parses `pub|sub [--topic T] [--count N] [--period-ms P] [--wait-s S] [--big-endian]`.
+/// Parses `pub|sub [--topic T] [--count N] [--period-ms P] [--wait-s S] [--big-endian]
+/// [--best-effort]`.
 /// Throws std::invalid_argument with a usage hint on anything else.
 PeerOptions parse_peer_options(int argc, const char * const * argv);
 

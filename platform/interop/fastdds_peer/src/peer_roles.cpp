@@ -60,8 +60,9 @@ ExitStatus run_publisher(dds::DomainParticipant & participant, const PeerOptions
   dds::Publisher * publisher =
       topic == nullptr ? nullptr : participant.create_publisher(dds::PUBLISHER_QOS_DEFAULT);
   dds::DataWriter * writer =
-      publisher == nullptr ? nullptr
-                           : publisher->create_datawriter(topic, ros_writer_qos(kHistoryDepth));
+      publisher == nullptr
+          ? nullptr
+          : publisher->create_datawriter(topic, ros_writer_qos(kHistoryDepth, options.reliable));
   if (writer == nullptr) {
     std::cerr << "fastdds_peer: could not create the LaserScan writer" << std::endl;
     return kFailed;
@@ -93,8 +94,9 @@ ExitStatus run_subscriber(dds::DomainParticipant & participant, const PeerOption
   dds::Subscriber * subscriber =
       topic == nullptr ? nullptr : participant.create_subscriber(dds::SUBSCRIBER_QOS_DEFAULT);
   dds::DataReader * reader =
-      subscriber == nullptr ? nullptr
-                            : subscriber->create_datareader(topic, ros_reader_qos(kHistoryDepth));
+      subscriber == nullptr
+          ? nullptr
+          : subscriber->create_datareader(topic, ros_reader_qos(kHistoryDepth, options.reliable));
   if (reader == nullptr) {
     std::cerr << "fastdds_peer: could not create the LaserScan reader" << std::endl;
     return kFailed;

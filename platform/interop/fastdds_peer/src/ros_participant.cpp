@@ -82,10 +82,11 @@ std::string dds_topic_name(const std::string & ros_topic)
   return ros_topic.rfind('/', 0) == 0 ? "rt" + ros_topic : "rt/" + ros_topic;
 }
 
-dds::DataWriterQos ros_writer_qos(std::int32_t depth)
+dds::DataWriterQos ros_writer_qos(std::int32_t depth, bool reliable)
 {
   dds::DataWriterQos qos = dds::DATAWRITER_QOS_DEFAULT;
-  qos.reliability().kind = dds::RELIABLE_RELIABILITY_QOS;
+  qos.reliability().kind =
+      reliable ? dds::RELIABLE_RELIABILITY_QOS : dds::BEST_EFFORT_RELIABILITY_QOS;
   qos.history().kind = dds::KEEP_LAST_HISTORY_QOS;
   qos.history().depth = depth;
   qos.durability().kind = dds::VOLATILE_DURABILITY_QOS;
@@ -95,10 +96,11 @@ dds::DataWriterQos ros_writer_qos(std::int32_t depth)
   return qos;
 }
 
-dds::DataReaderQos ros_reader_qos(std::int32_t depth)
+dds::DataReaderQos ros_reader_qos(std::int32_t depth, bool reliable)
 {
   dds::DataReaderQos qos = dds::DATAREADER_QOS_DEFAULT;
-  qos.reliability().kind = dds::RELIABLE_RELIABILITY_QOS;
+  qos.reliability().kind =
+      reliable ? dds::RELIABLE_RELIABILITY_QOS : dds::BEST_EFFORT_RELIABILITY_QOS;
   qos.history().kind = dds::KEEP_LAST_HISTORY_QOS;
   qos.history().depth = depth;
   qos.durability().kind = dds::VOLATILE_DURABILITY_QOS;

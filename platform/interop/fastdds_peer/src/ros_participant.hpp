@@ -32,9 +32,10 @@ eprosima::fastdds::dds::DomainParticipant * create_ros_participant(const RosEnvi
 /// "rt" + fully qualified name: "scan" and "/scan" both give "rt/scan".
 std::string dds_topic_name(const std::string & ros_topic);
 
-/// Reliable, keep-last `depth`, volatile: rclcpp::QoS(depth) as the rmw layer maps it.
-eprosima::fastdds::dds::DataWriterQos ros_writer_qos(std::int32_t depth);
-eprosima::fastdds::dds::DataReaderQos ros_reader_qos(std::int32_t depth);
+/// Keep-last `depth`, volatile, reliable or best effort: rclcpp::QoS(depth) (or with
+/// best_effort()) as the rmw layer maps it.
+eprosima::fastdds::dds::DataWriterQos ros_writer_qos(std::int32_t depth, bool reliable);
+eprosima::fastdds::dds::DataReaderQos ros_reader_qos(std::int32_t depth, bool reliable);
 
 }  // namespace fastdds_peer
 

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -56,32 +57,54 @@ protected:
   rclcpp::executors::SingleThreadedExecutor executor_;
 };
 
-struct ByteOrderCase
+struct PeerPublisherCase
 {
   const char * name;
   const char * topic;
   std::vector<std::string> peer_flags;
+  rclcpp::QoS subscription_qos;
+  bool delivered;
 };
 
-// A ROS 2 robot may be big endian; the encapsulation header says so and the reader must swap.
-TEST_F(InteropTest, ScansFromFastDdsPeerArriveIntact)
+// Scan drivers on ROS 2 robots run on Fast DDS more often than not. A big-endian robot marks its
+// samples so in the encapsulation header, and our reader must swap. Reliability is checked on
+// the wire: a best-effort driver must not reach a reliable subscription (the guard's), yet must
+// reach a best-effort one.
+TEST_F(InteropTest, ScansFromFastDdsPeer)
 {
-  const std::vector<ByteOrderCase> cases{
-      {"little endian", "interop_scan_le", {}},
-      {"big endian", "interop_scan_be", {"--big-endian"}},
+  const std::vector<PeerPublisherCase> cases{
+      {"reliable, little endian", "interop_scan_le", {}, rclcpp::QoS(10), true},
+      {"reliable, big endian", "interop_scan_be", {"--big-endian"}, rclcpp::QoS(10), true},
+      {"best effort to best effort",
+       "interop_scan_be_be",
+       {"--best-effort"},
+       rclcpp::QoS(10).best_effort(),
+       true},
+      {"best effort to reliable", "interop_scan_be_rel", {"--best-effort"}, rclcpp::QoS(1), false},
   };
   for (const auto & c : cases) {
     SCOPED_TRACE(c.name);
     std::vector<LaserScan> received;
     auto subscription = node_->create_subscription<LaserScan>(
-        c.topic, rclcpp::QoS(10),
+        c.topic, c.subscription_qos,
         [&received](LaserScan::ConstSharedPtr scan) { received.push_back(*scan); });
 
-    std::vector<std::string> arguments{"pub",         "--topic", c.topic,    "--count", "30",
-                                       "--period-ms", "40",      "--wait-s", "20"};
+    // When nothing may arrive, the peer's own matching verdict ends the case: it gives up after
+    // --wait-s without a matched subscription.
+    std::vector<std::string> arguments{"pub",     "--topic",  c.topic,
+                                       "--count", "30",       "--period-ms",
+                                       "40",      "--wait-s", c.delivered ? "20" : "3"};
     arguments.insert(arguments.end(), c.peer_flags.begin(), c.peer_flags.end());
     PeerProcess peer(arguments);
 
+    if (!c.delivered) {
+      std::optional<int> peer_status;
+      spin_until([&] { return (peer_status = peer.poll()).has_value(); }, kDeliveryLimit);
+      EXPECT_EQ(peer_status, std::optional<int>(2)) << "the peer must find no subscription";
+      EXPECT_TRUE(received.empty()) << received.size() << " scans crossed a QoS mismatch";
+      EXPECT_EQ(subscription->get_publisher_count(), 0U);
+      continue;
+    }
     ASSERT_TRUE(spin_until([&received] { return received.size() >= 3; }, kDeliveryLimit))
         << received.size() << " scans arrived from the Fast DDS peer";
     for (const auto & scan : received) {
@@ -90,7 +113,7 @@ TEST_F(InteropTest, ScansFromFastDdsPeerArriveIntact)
     EXPECT_LT(received[0].header.stamp.sec, received[1].header.stamp.sec)
         << "samples must arrive in publication order";
     EXPECT_EQ(subscription->get_publisher_count(), 1U);
-    // The peer exits 0 only after our reader acknowledged everything it sent.
+    // A reliable peer exits 0 only after our reader acknowledged everything it sent.
     EXPECT_EQ(peer.wait_for_exit(10s), 0);
   }
 }
