@@ -15,6 +15,10 @@
 #include "rclcpp/visibility_control.hpp"
 
 namespace rclcpp {
+namespace wire {
+class DiscoveryInfoPublisher;
+}
+
 namespace detail {
 
 /// A DDS GUID (12-byte prefix + 4-byte entity id). ROS 2 graph messages carry it padded to 24 bytes.
@@ -52,6 +56,7 @@ public:
   std::string next_endpoint_id();
 
   /// Nodes of this participant and their endpoints, for "ros_discovery_info".
+  /// Every change is published on "ros_discovery_info".
   GraphRegistry & graph() { return graph_; }
 
 private:
@@ -63,6 +68,7 @@ private:
   Guid guid_{};
   std::atomic<uint32_t> endpoint_counter_{0};
   GraphRegistry graph_;
+  std::unique_ptr<wire::DiscoveryInfoPublisher> discovery_info_;
 };
 
 /// Reads ROS_DOMAIN_ID and ROS_LOCALHOST_ONLY as rcl does. Throws std::runtime_error on a

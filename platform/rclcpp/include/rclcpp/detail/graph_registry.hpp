@@ -45,7 +45,8 @@ public:
   std::vector<NodeEntities> nodes() const;
 
   /// Called after every change, outside the registry's lock, on the thread making the change.
-  /// Replaces any previous listener; an empty function removes it.
+  /// Replaces any previous listener; an empty function removes it. The participant installs the
+  /// one that publishes "ros_discovery_info".
   void set_change_listener(std::function<void()> listener);
 
 private:

@@ -13,6 +13,7 @@
 
 #include "dds/dds.h"
 #include "rclcpp/exceptions.hpp"
+#include "rclcpp/wire/discovery_info.hpp"
 
 namespace rclcpp {
 namespace detail {
@@ -116,10 +117,21 @@ DomainParticipant::DomainParticipant(const ParticipantSettings & settings)
     throw exceptions::RCLError("failed to set up the DDS participant");
   }
   std::copy(std::begin(guid.v), std::end(guid.v), guid_.begin());
+  try {
+    discovery_info_ = std::make_unique<wire::DiscoveryInfoPublisher>(participant_, guid_);
+  } catch (...) {
+    dds_delete(participant_);
+    release_domain(domain_id_);
+    throw;
+  }
+  graph_.set_change_listener([this] { discovery_info_->publish(graph_); });
+  discovery_info_->publish(graph_);
 }
 
 DomainParticipant::~DomainParticipant()
 {
+  graph_.set_change_listener({});
+  discovery_info_.reset();
   dds_delete(participant_);
   release_domain(domain_id_);
 }
