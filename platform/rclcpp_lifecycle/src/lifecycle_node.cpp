@@ -11,6 +11,7 @@
 #include "lifecycle_communication.hpp"
 #include "lifecycle_msgs/msg/state.hpp"
 #include "lifecycle_msgs/msg/transition.hpp"
+#include "rclcpp/logging.hpp"
 #include "state_machine.hpp"
 
 namespace rclcpp_lifecycle {

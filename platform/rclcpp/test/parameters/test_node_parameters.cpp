@@ -3,14 +3,17 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "rcl_interfaces/srv/list_parameters.hpp"
+#include "rclcpp/detail/parameter_overrides.hpp"
 #include "rclcpp/exceptions.hpp"
 #include "rclcpp/node.hpp"
+#include "rclcpp/node_interfaces/node_parameters.hpp"
 #include "rclcpp/utilities.hpp"
 
 namespace {
@@ -251,25 +254,43 @@ TEST_F(NodeParameters, ListingByPrefixAndDepth)
   EXPECT_FALSE(params->get_parameters_by_prefix("nothing", lidar));
 }
 
-TEST_F(NodeParameters, UndeclaredNamesWhenTheNodeAllowsThem)
+/// A parameter store built on a node's interfaces, with the options NodeOptions offers.
+std::shared_ptr<rclcpp::node_interfaces::NodeParameters> make_store(
+    const std::shared_ptr<rclcpp::Node> & node,
+    const std::map<std::string, ParameterValue> & overrides, bool allow_undeclared,
+    bool declare_overrides)
 {
-  const auto params = make_params(rclcpp::NodeOptions().allow_undeclared_parameters(true));
+  return std::make_shared<rclcpp::node_interfaces::NodeParameters>(
+      node->get_node_base_interface(), node->get_node_topics_interface(),
+      node->get_node_services_interface(), overrides, false, false, rclcpp::ParameterEventsQoS(),
+      allow_undeclared, declare_overrides);
+}
+
+TEST_F(NodeParameters, UndeclaredNamesWhenTheStoreAllowsThem)
+{
+  make_params();
+  const auto params = make_store(node_, {}, true, false);
   EXPECT_EQ(params->get_parameter("free").get_type(), rclcpp::PARAMETER_NOT_SET);
   EXPECT_TRUE(params->set_parameters_atomically({Parameter("free", 4)}).successful);
   EXPECT_EQ(params->get_parameter("free").as_int(), 4);
   EXPECT_EQ(
       params->get_parameter_types({"free", "other"}),
       (std::vector<uint8_t>{rclcpp::PARAMETER_INTEGER, rclcpp::PARAMETER_NOT_SET}));
+  EXPECT_EQ(params->describe_parameters({"other"}).at(0).name, "other");
 }
 
 TEST_F(NodeParameters, OverridesDeclareThemselvesWhenAsked)
 {
-  const auto params = make_params(rclcpp::NodeOptions()
-                                      .arguments({"--ros-args", "-p", "from_rule:=[1, 2]"})
-                                      .append_parameter_override("from_options", "x")
-                                      .automatically_declare_parameters_from_overrides(true));
+  make_params();
+  const auto params = make_store(
+      node_,
+      rclcpp::detail::resolve_parameter_overrides(
+          "/parameter_store", {"-p", "from_rule:=[1, 2]"}, {Parameter("from_options", "x")}),
+      false, true);
   EXPECT_EQ(params->get_parameter("from_rule").as_integer_array(), (std::vector<int64_t>{1, 2}));
   EXPECT_EQ(params->get_parameter("from_options").as_string(), "x");
+  // Declared from overrides they are dynamically typed.
+  EXPECT_TRUE(params->set_parameters_atomically({Parameter("from_options", 1.5)}).successful);
 }
 
 }  // namespace
