@@ -6,18 +6,23 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
 #include <future>
 #include <memory>
+#include <regex>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "peer/peer_process.hpp"
 #include "quorvane_protocol/msg/exception_handle.hpp"
+#include "rclcpp/detail/raw_endpoints.hpp"
 #include "rclcpp/rclcpp.hpp"
 
 namespace {
@@ -190,6 +195,81 @@ TEST_F(Executor, SpinUntilFutureCompleteReportsTimeoutAndReadyFutures)
   EXPECT_EQ(
       executor.spin_until_future_complete(done.get_future().share(), 0ms),
       rclcpp::FutureReturnCode::SUCCESS);
+}
+
+/// Collects what is written to stderr (the console log) while it lives.
+class StderrCapture
+{
+public:
+  StderrCapture()
+  {
+    if (::pipe(pipe_) != 0) {
+      throw std::runtime_error("pipe failed");
+    }
+    saved_ = ::dup(STDERR_FILENO);
+    ::dup2(pipe_[1], STDERR_FILENO);
+    ::fcntl(pipe_[0], F_SETFL, O_NONBLOCK);
+  }
+  ~StderrCapture()
+  {
+    ::dup2(saved_, STDERR_FILENO);
+    ::close(saved_);
+    ::close(pipe_[0]);
+    ::close(pipe_[1]);
+  }
+  std::string text()
+  {
+    char chunk[4096];
+    ssize_t n;
+    while ((n = ::read(pipe_[0], chunk, sizeof(chunk))) > 0) {
+      text_.append(chunk, static_cast<size_t>(n));
+    }
+    return text_;
+  }
+
+private:
+  int pipe_[2];
+  int saved_;
+  std::string text_;
+};
+
+TEST_F(Executor, MalformedSampleOnTheWireIsDroppedWithAWarning)
+{
+  std::vector<int32_t> codes;
+  auto subscription = node_->create_subscription<ExceptionHandle>(
+      "codes", 10, [&codes](const ExceptionHandle & m) { codes.push_back(m.code); });
+  rclcpp::detail::RawWriter raw(
+      node_->get_node_base_interface()->get_participant(), "rt/codes",
+      rosidl_typesupport_introspection_cpp::get_message_type_support_handle<ExceptionHandle>(),
+      rclcpp::QoS(10));
+  // frame_id claims 1000 bytes in a 16-byte sample.
+  const uint8_t hostile[] = {0x00, 0x01, 0x00, 0x00, 1, 0, 0, 0, 2, 0, 0, 0, 0xe8, 0x03, 0, 0};
+  rclcpp::executors::SingleThreadedExecutor executor;
+  executor.add_node(node_);
+  StderrCapture capture;
+  raw.write_serialized(hostile, sizeof(hostile));
+  publish(5);
+  ASSERT_TRUE(spin_until(executor, [&] { return !codes.empty(); }));
+  EXPECT_EQ(codes, std::vector<int32_t>{5});
+  const std::string log = capture.text();
+  EXPECT_TRUE(std::regex_search(
+      log, std::regex(R"(\[WARN\] \[[0-9]+\.[0-9]{9}\] \[rclcpp\]: dropped a malformed sample )"
+                      R"(on topic 'rt/codes': field 'frame_id' needs 1000 bytes)")))
+      << log;
+}
+
+TEST_F(Executor, UniquePtrMessagesCanBePublished)
+{
+  std::vector<int32_t> codes;
+  auto subscription = node_->create_subscription<ExceptionHandle>(
+      "codes", 10, [&codes](const ExceptionHandle & m) { codes.push_back(m.code); });
+  rclcpp::executors::SingleThreadedExecutor executor;
+  executor.add_node(node_);
+  auto message = std::make_unique<ExceptionHandle>();
+  message->code = 9;
+  publisher_->publish(std::move(message));
+  ASSERT_TRUE(spin_until(executor, [&] { return !codes.empty(); }));
+  EXPECT_EQ(codes.front(), 9);
 }
 
 class Signals : public ::testing::TestWithParam<int>
