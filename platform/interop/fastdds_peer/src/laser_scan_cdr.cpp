@@ -7,6 +7,8 @@
 #include <fastcdr/FastBuffer.h>
 #include <fastcdr/exceptions/Exception.h>
 
+#include <algorithm>
+#include <cstring>
 #include <vector>
 
 namespace fastdds_peer {
@@ -73,6 +75,9 @@ std::size_t serialized_size(const LaserScan & scan)
 
 std::size_t serialize(const LaserScan & scan, ByteOrder order, char * buffer, std::size_t capacity)
 {
+  // Fast CDR skips alignment padding without writing it; zero it so no stale bytes of a reused
+  // payload go on the wire.
+  std::memset(buffer, 0, std::min(capacity, serialized_size(scan)));
   cdr::FastBuffer bytes(buffer, capacity);
   cdr::Cdr out(
       bytes,
