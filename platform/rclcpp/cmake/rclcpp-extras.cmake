@@ -1,0 +1,2 @@
+# rclcpp links the threads library publicly; its imported target must exist wherever rclcpp is found.
+find_package(Threads REQUIRED)
