@@ -57,6 +57,25 @@ const char * LifecycleNode::get_fully_qualified_name() const
 
 rclcpp::Logger LifecycleNode::get_logger() const { return node_->get_logger(); }
 
+const rclcpp::NodeOptions & LifecycleNode::get_node_options() const
+{
+  return node_->get_node_options();
+}
+
+rclcpp::Clock::SharedPtr LifecycleNode::get_clock() { return node_->get_clock(); }
+
+rclcpp::Time LifecycleNode::now() const { return node_->now(); }
+
+size_t LifecycleNode::count_publishers(const std::string & topic_name) const
+{
+  return node_->count_publishers(topic_name);
+}
+
+size_t LifecycleNode::count_subscribers(const std::string & topic_name) const
+{
+  return node_->count_subscribers(topic_name);
+}
+
 const rclcpp::ParameterValue & LifecycleNode::declare_parameter(
     const std::string & name, const rclcpp::ParameterValue & default_value,
     const rcl_interfaces::msg::ParameterDescriptor & parameter_descriptor, bool ignore_override)
@@ -107,6 +126,24 @@ std::vector<rclcpp::Parameter> LifecycleNode::get_parameters(
     const std::vector<std::string> & names) const
 {
   return node_->get_node_parameters_interface()->get_parameters(names);
+}
+
+rcl_interfaces::msg::ParameterDescriptor LifecycleNode::describe_parameter(
+    const std::string & name) const
+{
+  return describe_parameters({name}).at(0);
+}
+
+std::vector<rcl_interfaces::msg::ParameterDescriptor> LifecycleNode::describe_parameters(
+    const std::vector<std::string> & names) const
+{
+  return node_->get_node_parameters_interface()->describe_parameters(names);
+}
+
+std::vector<uint8_t> LifecycleNode::get_parameter_types(
+    const std::vector<std::string> & names) const
+{
+  return node_->get_node_parameters_interface()->get_parameter_types(names);
 }
 
 rcl_interfaces::msg::ListParametersResult LifecycleNode::list_parameters(

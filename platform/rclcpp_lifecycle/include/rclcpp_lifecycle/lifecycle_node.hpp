@@ -15,6 +15,7 @@
 #include "rcl_interfaces/msg/list_parameters_result.hpp"
 #include "rcl_interfaces/msg/parameter_descriptor.hpp"
 #include "rcl_interfaces/msg/set_parameters_result.hpp"
+#include "rclcpp/clock.hpp"
 #include "rclcpp/logger.hpp"
 #include "rclcpp/macros.hpp"
 #include "rclcpp/node.hpp"
@@ -25,6 +26,7 @@
 #include "rclcpp/node_options.hpp"
 #include "rclcpp/parameter.hpp"
 #include "rclcpp/parameter_value.hpp"
+#include "rclcpp/time.hpp"
 #include "rclcpp_lifecycle/node_interfaces/lifecycle_node_interface.hpp"
 #include "rclcpp_lifecycle/state.hpp"
 #include "rclcpp_lifecycle/transition.hpp"
@@ -70,6 +72,11 @@ public:
   const char * get_namespace() const;
   const char * get_fully_qualified_name() const;
   rclcpp::Logger get_logger() const;
+  const rclcpp::NodeOptions & get_node_options() const;
+  rclcpp::Clock::SharedPtr get_clock();
+  rclcpp::Time now() const;
+  size_t count_publishers(const std::string & topic_name) const;
+  size_t count_subscribers(const std::string & topic_name) const;
 
   /// Same as rclcpp::Node::create_publisher.
   template <typename MessageT, typename... Args>
@@ -150,7 +157,25 @@ public:
     return true;
   }
 
+  /// Reads a parameter as ParameterT, or gives `alternative_value` if it is not set.
+  template <typename ParameterT>
+  bool get_parameter_or(
+      const std::string & name, ParameterT & value, const ParameterT & alternative_value) const
+  {
+    const bool found = get_parameter(name, value);
+    if (!found) {
+      value = alternative_value;
+    }
+    return found;
+  }
+
   std::vector<rclcpp::Parameter> get_parameters(const std::vector<std::string> & names) const;
+
+  /// \throws rclcpp::exceptions::ParameterNotDeclaredException if not declared.
+  rcl_interfaces::msg::ParameterDescriptor describe_parameter(const std::string & name) const;
+  std::vector<rcl_interfaces::msg::ParameterDescriptor> describe_parameters(
+      const std::vector<std::string> & names) const;
+  std::vector<uint8_t> get_parameter_types(const std::vector<std::string> & names) const;
 
   rcl_interfaces::msg::ListParametersResult list_parameters(
       const std::vector<std::string> & prefixes, uint64_t depth) const;
