@@ -167,4 +167,20 @@ TEST_F(RemoteParameters, ReadsOfUndeclaredNamesGetAnEmptyReply)
   }
 }
 
+/// Like every ROS 2 node with parameter events, the node shows the events publisher's QoS as
+/// read-only parameters.
+TEST_F(RemoteParameters, ParameterEventsQosIsShownReadOnly)
+{
+  const std::string prefix = "/tests/remote_params ";
+  const std::string qos = "qos_overrides./parameter_events.publisher.";
+  EXPECT_EQ(
+      run_client(
+          prefix + "get " + qos + "depth " + qos + "durability " + qos + "history " + qos +
+          "reliability"),
+      "integer 1000\nstring volatile\nstring keep_last\nstring reliable\n");
+  EXPECT_EQ(
+      run_client(prefix + "set " + qos + "depth 1"),
+      "0 parameter '" + qos + "depth' cannot be set because it is read-only\n");
+}
+
 }  // namespace

@@ -103,6 +103,48 @@ SetParametersResult check_range(
   return success();
 }
 
+const char * policy_name(rclcpp::HistoryPolicy policy)
+{
+  switch (policy) {
+    case rclcpp::HistoryPolicy::KeepLast:
+      return "keep_last";
+    case rclcpp::HistoryPolicy::KeepAll:
+      return "keep_all";
+    case rclcpp::HistoryPolicy::SystemDefault:
+      return "system_default";
+    default:
+      return "unknown";
+  }
+}
+
+const char * policy_name(rclcpp::ReliabilityPolicy policy)
+{
+  switch (policy) {
+    case rclcpp::ReliabilityPolicy::Reliable:
+      return "reliable";
+    case rclcpp::ReliabilityPolicy::BestEffort:
+      return "best_effort";
+    case rclcpp::ReliabilityPolicy::SystemDefault:
+      return "system_default";
+    default:
+      return "unknown";
+  }
+}
+
+const char * policy_name(rclcpp::DurabilityPolicy policy)
+{
+  switch (policy) {
+    case rclcpp::DurabilityPolicy::Volatile:
+      return "volatile";
+    case rclcpp::DurabilityPolicy::TransientLocal:
+      return "transient_local";
+    case rclcpp::DurabilityPolicy::SystemDefault:
+      return "system_default";
+    default:
+      return "unknown";
+  }
+}
+
 /// Refuses parameter changes from inside a set-parameters callback, which would recurse.
 class ModificationGuard
 {
@@ -147,6 +189,19 @@ NodeParameters::NodeParameters(
   if (start_parameter_event_publisher) {
     events_publisher_ = rclcpp::create_publisher<rcl_interfaces::msg::ParameterEvent>(
         node_topics, "/parameter_events", parameter_event_qos);
+    // ROS 2 tools list these read-only parameters on every node with parameter events.
+    ParameterDescriptor read_only;
+    read_only.read_only = true;
+    const std::string prefix = "qos_overrides./parameter_events.publisher.";
+    const std::map<std::string, ParameterValue> policies = {
+        {"depth", ParameterValue(static_cast<int64_t>(parameter_event_qos.depth()))},
+        {"durability", ParameterValue(policy_name(parameter_event_qos.durability()))},
+        {"history", ParameterValue(policy_name(parameter_event_qos.history()))},
+        {"reliability", ParameterValue(policy_name(parameter_event_qos.reliability()))},
+    };
+    for (const auto & [policy, value] : policies) {
+      declare_parameter(prefix + policy, value, read_only, true);
+    }
   }
   if (start_parameter_services) {
     parameter_service_ = std::make_shared<ParameterService>(node_base, node_services, this);
@@ -485,7 +540,7 @@ std::vector<uint8_t> NodeParameters::get_parameter_types(
 rcl_interfaces::msg::ListParametersResult NodeParameters::list_parameters(
     const std::vector<std::string> & prefixes, uint64_t depth) const
 {
-    using rcl_interfaces::srv::ListParameters;
+  using rcl_interfaces::srv::ListParameters;
   const char separator = '.';
   const auto within_depth = [depth, separator](const std::string & rest) {
     return depth == ListParameters::Request::DEPTH_RECURSIVE ||
