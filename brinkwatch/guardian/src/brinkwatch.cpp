@@ -18,7 +18,10 @@ namespace safe_guardian
 namespace
 {
 // Each parameter gets a fresh descriptor: no description, no range, not read-only, statically typed.
-rcl_interfaces::msg::ParameterDescriptor plain_descriptor() { return {}; }
+rcl_interfaces::msg::ParameterDescriptor plain_descriptor()
+{
+  return rcl_interfaces::msg::ParameterDescriptor();
+}
 }  // namespace
 
 BrinkwatchImpl::BrinkwatchImpl(

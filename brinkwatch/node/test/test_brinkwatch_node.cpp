@@ -145,8 +145,11 @@ TEST_F(BrinkwatchNode, DetectsWithoutReportingByDefaultAndStampsMarkers)
     EXPECT_EQ(marker.header.frame_id, "scanner");
     EXPECT_EQ(marker.type, visualization_msgs::msg::Marker::LINE_LIST);
   }
-  // The segment marker holds every segment, the feature marker only the matched pair(s).
-  EXPECT_GT(probe.markers[0].points.size(), probe.markers[1].points.size());
+  // The segment marker (id 1) goes first, then the feature marker (id 0) with four points a pair.
+  EXPECT_EQ(probe.markers[0].id, 1);
+  EXPECT_EQ(probe.markers[1].id, 0);
+  EXPECT_GE(probe.markers[0].points.size(), 4U);
+  EXPECT_EQ(probe.markers[1].points.size() % 4, 0U);
   EXPECT_EQ(probe.scan_subscribers(), 1U);
 }
 

@@ -37,10 +37,12 @@ TEST_F(GuardianHost, ScanAfterCleanupIsRejectedAsNotReady)
   auto host = start({"configure", "activate", "cleanup", "--ros-args", "-p",
                      "enable_pub_exception:=true", "-p", "only_pub_once:=false"});
   ASSERT_TRUE(probe.wait_for_scan_subscribers(1, 10s)) << host->output();
-  probe.publish_scan(brinkwatch_test::nearby_feature_scan(1, "laser"));
-  probe.publish_scan(brinkwatch_test::nearby_feature_scan(2, "laser"));
-  EXPECT_TRUE(host->wait_for_output("[ERROR] SafeGuardianNode configure error", 5s, 2))
-    << host->output();
+  // One scan at a time: the guardian keeps only the newest undelivered scan.
+  for (size_t scans = 1; scans <= 2; ++scans) {
+    probe.publish_scan(brinkwatch_test::nearby_feature_scan(1, "laser"));
+    EXPECT_TRUE(host->wait_for_output("[ERROR] SafeGuardianNode configure error", 5s, scans))
+      << host->output();
+  }
   probe.spin_for(300ms);
   EXPECT_TRUE(probe.reports.empty());
 }

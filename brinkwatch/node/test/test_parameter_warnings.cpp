@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,8 @@ struct WarningCase
   std::vector<std::string> parameters;
   std::vector<std::string> warnings;  // in the order they must appear
 };
+
+void PrintTo(const WarningCase & c, std::ostream * out) { *out << c.name; }
 
 class ParameterWarnings : public ::testing::TestWithParam<WarningCase>
 {
