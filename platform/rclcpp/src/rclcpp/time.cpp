@@ -13,7 +13,23 @@ namespace rclcpp {
 
 namespace {
 constexpr int64_t kNanosPerSecond = 1000000000LL;
+
+/// ROS messages keep nanosec in [0, 1e9) also for negative values: -1.7 s is {-2, 300000000}.
+template <typename MessageT>
+MessageT to_message(int64_t nanoseconds)
+{
+  int64_t sec = nanoseconds / kNanosPerSecond;
+  int64_t nsec = nanoseconds % kNanosPerSecond;
+  if (nsec < 0) {
+    nsec += kNanosPerSecond;
+    sec -= 1;
+  }
+  MessageT msg;
+  msg.sec = static_cast<int32_t>(sec);
+  msg.nanosec = static_cast<uint32_t>(nsec);
+  return msg;
 }
+}  // namespace
 
 Duration::Duration(int32_t seconds, uint32_t nanoseconds)
     : nanoseconds_(static_cast<int64_t>(seconds) * kNanosPerSecond + nanoseconds)
@@ -39,17 +55,7 @@ Duration Duration::max() { return Duration(std::numeric_limits<int32_t>::max(), 
 
 Duration::operator builtin_interfaces::msg::Duration() const
 {
-  // Negative spans keep nanosec in [0, 1e9): -1.7 s is {-2, 300000000}.
-  builtin_interfaces::msg::Duration msg;
-  int64_t sec = nanoseconds_ / kNanosPerSecond;
-  int64_t nsec = nanoseconds_ % kNanosPerSecond;
-  if (nsec < 0) {
-    nsec += kNanosPerSecond;
-    sec -= 1;
-  }
-  msg.sec = static_cast<int32_t>(sec);
-  msg.nanosec = static_cast<uint32_t>(nsec);
-  return msg;
+  return to_message<builtin_interfaces::msg::Duration>(nanoseconds_);
 }
 
 Duration Duration::operator+(const Duration & rhs) const
@@ -80,16 +86,7 @@ Time::Time(const builtin_interfaces::msg::Time & time_msg, rcl_clock_type_t cloc
 
 Time::operator builtin_interfaces::msg::Time() const
 {
-  builtin_interfaces::msg::Time msg;
-  int64_t sec = nanoseconds_ / kNanosPerSecond;
-  int64_t nsec = nanoseconds_ % kNanosPerSecond;
-  if (nsec < 0) {
-    nsec += kNanosPerSecond;
-    sec -= 1;
-  }
-  msg.sec = static_cast<int32_t>(sec);
-  msg.nanosec = static_cast<uint32_t>(nsec);
-  return msg;
+  return to_message<builtin_interfaces::msg::Time>(nanoseconds_);
 }
 
 Time Time::operator+(const Duration & rhs) const
