@@ -210,7 +210,9 @@ NodeParameters::NodeParameters(
     ParameterDescriptor descriptor;
     descriptor.dynamic_typing = true;
     for (const auto & [name, value] : parameter_overrides_) {
-      declare_parameter(name, value, descriptor, true);
+      if (!has_parameter(name)) {
+        declare_parameter(name, value, descriptor, true);
+      }
     }
   }
 }
