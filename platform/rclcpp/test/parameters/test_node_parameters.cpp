@@ -294,3 +294,27 @@ TEST_F(NodeParameters, OverridesDeclareThemselvesWhenAsked)
 }
 
 }  // namespace
+
+namespace {
+
+/// The process command line and the node's own arguments both feed the overrides; the node's own
+/// come later and so win.
+TEST(CommandLineOverrides, NodeArgumentsWinOverProcessArguments)
+{
+  const char * argv[] = {"test", "--ros-args", "-p", "a:=1", "-p", "b:=1", "-p", "c:=on"};
+  rclcpp::init(8, argv);
+  {
+    rclcpp::Node node(
+        "command_line", rclcpp::NodeOptions()
+                            .arguments({"--ros-args", "-p", "b:=2.5"})
+                            .start_parameter_services(false)
+                            .start_parameter_event_publisher(false));
+    const auto & overrides = node.get_node_parameters_interface()->get_parameter_overrides();
+    EXPECT_EQ(overrides.at("a"), ParameterValue(1));
+    EXPECT_EQ(overrides.at("b"), ParameterValue(2.5));
+    EXPECT_EQ(overrides.at("c"), ParameterValue(true));
+  }
+  rclcpp::shutdown();
+}
+
+}  // namespace
