@@ -16,6 +16,11 @@ namespace wire {
 
 namespace {
 
+void serdata_free(ddsi_serdata * d);
+
+/// Sizes are uint32 in DDSI and get padded to a multiple of 4.
+constexpr size_t kMaxSampleSize = UINT32_MAX - 3;
+
 CdrSerdata * new_serdata(const ddsi_sertype * type, ddsi_serdata_kind kind, uint32_t size)
 {
   auto * d = new CdrSerdata();
@@ -46,20 +51,27 @@ uint32_t serdata_size(const ddsi_serdata * d) { return as_cdr(d)->size; }
 ddsi_serdata * serdata_from_ser(
     const ddsi_sertype * type, ddsi_serdata_kind kind, const nn_rdata * fragchain, size_t size)
 {
+  if (size > kMaxSampleSize) {
+    return nullptr;
+  }
   CdrSerdata * d = new_serdata(type, kind, padded(size));
-  std::memset(d->bytes, 0, d->size);
+  std::memset(d->bytes + size, 0, d->size - size);
   // Fragments arrive in order but may overlap; copy each one from where the previous ended.
   uint32_t filled = 0;
   for (; fragchain != nullptr; fragchain = fragchain->nextfrag) {
-    if (fragchain->maxp1 > filled && fragchain->maxp1 <= size && fragchain->min <= filled) {
+    const uint32_t end = std::min<uint32_t>(fragchain->maxp1, static_cast<uint32_t>(size));
+    if (end > filled && fragchain->min <= filled) {
       const unsigned char * payload =
           NN_RMSG_PAYLOADOFF(fragchain->rmsg, NN_RDATA_PAYLOAD_OFF(fragchain));
-      std::memcpy(
-          d->bytes + filled, payload + (filled - fragchain->min), fragchain->maxp1 - filled);
-      filled = fragchain->maxp1;
+      std::memcpy(d->bytes + filled, payload + (filled - fragchain->min), end - filled);
+      filled = end;
     }
   }
-  // A short chain leaves zero bytes at the end; the decoder then reports a truncated sample.
+  if (filled < size) {
+    // A hole would read as zeros, which can look like valid data; refuse the sample instead.
+    serdata_free(d);
+    return nullptr;
+  }
   return d;
 }
 
@@ -67,13 +79,20 @@ ddsi_serdata * serdata_from_ser_iov(
     const ddsi_sertype * type, ddsi_serdata_kind kind, ddsrt_msg_iovlen_t niov,
     const ddsrt_iovec_t * iov, size_t size)
 {
+  if (size > kMaxSampleSize) {
+    return nullptr;
+  }
   CdrSerdata * d = new_serdata(type, kind, padded(size));
-  std::memset(d->bytes, 0, d->size);
+  std::memset(d->bytes + size, 0, d->size - size);
   size_t offset = 0;
   for (ddsrt_msg_iovlen_t i = 0; i < niov && offset < size; ++i) {
     const size_t n = std::min<size_t>(iov[i].iov_len, size - offset);
     std::memcpy(d->bytes + offset, iov[i].iov_base, n);
     offset += n;
+  }
+  if (offset < size) {
+    serdata_free(d);
+    return nullptr;
   }
   return d;
 }
@@ -90,7 +109,7 @@ ddsi_serdata * serdata_from_sample(
     return new_serdata(type, kind, 0);
   }
   const auto * raw = static_cast<const RawCdrSample *>(sample);
-  if (raw->size > UINT32_MAX - 3) {
+  if (raw->size > kMaxSampleSize) {
     return nullptr;
   }
   CdrSerdata * d = new_serdata(type, kind, padded(raw->size));
