@@ -136,6 +136,29 @@ TEST_F(Executor, SubscriptionDroppedInsideItsOwnCallbackStaysAliveUntilItReturns
   EXPECT_EQ(calls, 1);
 }
 
+TEST_F(Executor, SubscriptionDroppedByAnotherCallbackIsNotRunAnyMore)
+{
+  // Both subscriptions become ready in the same wait; whichever runs first drops the other,
+  // which must then not be called (its owner has released it, as on a lifecycle deactivation).
+  rclcpp::Subscription<ExceptionHandle>::SharedPtr first;
+  rclcpp::Subscription<ExceptionHandle>::SharedPtr second;
+  int calls = 0;
+  auto drop_other = [&](const ExceptionHandle &) {
+    ++calls;
+    first.reset();
+    second.reset();
+  };
+  first = node_->create_subscription<ExceptionHandle>("codes", 10, drop_other);
+  second = node_->create_subscription<ExceptionHandle>("codes", 10, drop_other);
+  rclcpp::executors::SingleThreadedExecutor executor;
+  executor.add_node(node_);
+  executor.spin_some();  // attaches both before anything is published
+  publish(1);
+  ASSERT_TRUE(spin_until(executor, [&] { return calls > 0; }));
+  executor.spin_some();
+  EXPECT_EQ(calls, 1);
+}
+
 TEST_F(Executor, SubscriptionsAddedWhileSpinningAreServed)
 {
   rclcpp::executors::SingleThreadedExecutor executor;

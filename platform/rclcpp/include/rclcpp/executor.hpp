@@ -123,6 +123,7 @@ private:
   std::unordered_map<int32_t, std::weak_ptr<detail::Executable>> attached_executables_;
   std::unordered_map<int32_t, rclcpp::node_interfaces::NodeBaseInterface::WeakPtr> attached_nodes_;
   std::vector<intptr_t> triggered_;
+  std::vector<std::weak_ptr<detail::Executable>> ready_;
 };
 
 }  // namespace rclcpp

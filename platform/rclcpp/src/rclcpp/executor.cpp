@@ -198,7 +198,7 @@ void Executor::wait_and_execute(std::chrono::nanoseconds timeout, size_t max_exe
     refresh_attachments();
   }
   wait_set_.wait(timeout, triggered_);
-  std::vector<std::shared_ptr<detail::Executable>> ready;
+  ready_.clear();
   for (intptr_t key : triggered_) {
     if (key < 0) {
       const auto handle = static_cast<int32_t>(-key);
@@ -214,18 +214,17 @@ void Executor::wait_and_execute(std::chrono::nanoseconds timeout, size_t max_exe
     }
     auto found = attached_executables_.find(static_cast<int32_t>(key));
     if (found != attached_executables_.end()) {
-      // Held strongly until its callback has returned, even if its owner lets go meanwhile.
-      if (auto executable = found->second.lock()) {
-        ready.push_back(std::move(executable));
-      }
+      ready_.push_back(found->second);
     }
   }
   size_t executed = 0;
-  for (const auto & executable : ready) {
+  for (const auto & weak : ready_) {
     if (executed >= max_executions || !spinning.load()) {
       break;
     }
-    if (executable->execute_one()) {
+    // Held strongly only while its own callback runs: alive even if its owner lets go meanwhile,
+    // and not run at all once an earlier callback of this round has dropped it.
+    if (auto executable = weak.lock(); executable && executable->execute_one()) {
       ++executed;
     }
   }
