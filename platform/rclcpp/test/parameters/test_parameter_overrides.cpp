@@ -190,18 +190,21 @@ TEST_F(ParamsFiles, LaterArgumentsWinAndNodeOptionsWinOverAll)
 
 TEST(ParameterRules, NodePrefixLimitsTheRule)
 {
-  const std::vector<std::string> rules = {"-p", "guard:x:=1", "-p", "other:y:=2", "-p", "z:=3"};
+  const std::vector<std::string> rules = {"-p", "guard:x:=1", "-p", "other:y:=2",
+                                          "-p", "z:=3",       "-p", "qos_overrides./scan.depth:=4"};
   const auto values = resolve_parameter_overrides("/guard", rules, {});
   EXPECT_EQ(values.count("x"), 1u);
   EXPECT_EQ(values.count("y"), 0u);
   EXPECT_EQ(values.count("z"), 1u);
+  EXPECT_EQ(values.at("qos_overrides./scan.depth"), ParameterValue(4));
   // A bare node name means the node of that name in the root namespace.
   EXPECT_EQ(resolve_parameter_overrides("/ns/guard", rules, {}).count("x"), 0u);
 }
 
 TEST(ParameterRules, MalformedRulesAreRefused)
 {
-  for (const std::string rule : {"a=1", ":=1", "a..b:=1", "a b:=1", "a:=", ":x:=1"}) {
+  for (const std::string rule :
+       {"a=1", ":=1", "a..b:=1", "a b:=1", "a:=", ":x:=1", "a.:=1", "a//b:=1"}) {
     SCOPED_TRACE(rule);
     EXPECT_THROW(
         resolve_parameter_overrides("/node", {"-p", rule}, {}),

@@ -239,15 +239,18 @@ void parse_params_file(const std::string & path, std::vector<ParameterEntry> & e
   }
 }
 
+/// Name tokens joined by "." or "/" (the latter for names such as
+/// "qos_overrides./scan.subscription.depth"); no empty token.
 bool is_valid_parameter_name(const std::string & name)
 {
-  if (name.empty() || name.front() == '.' || name.back() == '.') {
+  const auto is_separator = [](char c) { return c == '.' || c == '/'; };
+  if (name.empty() || is_separator(name.front()) || is_separator(name.back())) {
     return false;
   }
   char previous = '.';
   for (const char c : name) {
     const bool word = std::isalnum(static_cast<unsigned char>(c)) || c == '_';
-    if (!word && !(c == '.' && previous != '.')) {
+    if (!word && !(is_separator(c) && (previous != c) && !(previous == '/' && c == '.'))) {
       return false;
     }
     previous = c;
