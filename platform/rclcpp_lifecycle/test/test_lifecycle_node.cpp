@@ -36,7 +36,7 @@ public:
     if (!has_parameter("range")) {
       declare_parameter("range", rclcpp::ParameterValue(1.0));
     }
-        owned_by_shared_pointer = shared_from_this().get() == this;
+    owned_by_shared_pointer = shared_from_this().get() == this;
     get_parameter("range").get_value<double>();
     return configure_result;
   }
@@ -56,7 +56,7 @@ public:
   CallbackReturn configure_result = CallbackReturn::SUCCESS;
   CallbackReturn error_result = CallbackReturn::SUCCESS;
   std::vector<std::string> log;
-    bool owned_by_shared_pointer = false;
+  bool owned_by_shared_pointer = false;
 };
 
 class LifecycleNodeTest : public ::testing::Test
@@ -71,7 +71,7 @@ TEST_F(LifecycleNodeTest, OverridesRunAndTheStateIsReturned)
   auto node = std::make_shared<RecordingNode>();
   EXPECT_EQ(node->get_current_state().id(), State::PRIMARY_STATE_UNCONFIGURED);
   EXPECT_EQ(node->configure().id(), State::PRIMARY_STATE_INACTIVE);
-    EXPECT_TRUE(node->owned_by_shared_pointer) << "shared_from_this must give the owning pointer";
+  EXPECT_TRUE(node->owned_by_shared_pointer) << "shared_from_this must give the owning pointer";
   EXPECT_EQ(node->activate().label(), "active");
   // Inherited callbacks succeed.
   EXPECT_EQ(node->deactivate().id(), State::PRIMARY_STATE_INACTIVE);
