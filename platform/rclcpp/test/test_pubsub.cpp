@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <string>
@@ -125,6 +126,20 @@ TEST_F(PubSub, RemappingAndNamespacesMoveThePeersTopic)
   ASSERT_TRUE(spin_until([&] { return moved.size() >= 3; }));
   EXPECT_TRUE(original.empty());
   EXPECT_EQ(node_->count_publishers("/chatter"), 0u);
+
+  // The graph shows the peer's node under its new name (from its "ros_discovery_info") and the
+  // moved topic with its ROS type.
+  const auto has_node = [this](const std::string & name) {
+    const auto names = node_->get_node_names();
+    return std::find(names.begin(), names.end(), name) != names.end();
+  };
+  ASSERT_TRUE(spin_until([&] { return has_node("/robot/speaker"); }));
+  EXPECT_TRUE(has_node("/listener"));
+  const auto topics = node_->get_topic_names_and_types();
+  ASSERT_EQ(topics.count("/robot/talk"), 1u);
+  EXPECT_EQ(
+      topics.at("/robot/talk"), std::vector<std::string>{"quorvane_protocol/msg/ExceptionHandle"});
+  EXPECT_EQ(topics.count("/chatter"), 1u);  // our own subscription
 }
 
 }  // namespace

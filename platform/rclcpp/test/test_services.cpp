@@ -51,6 +51,9 @@ TEST_F(Services, ConcurrentRequestsFromTwoClientsEachGetTheirOwnReply)
   auto second = node_->create_client<GetParameters>("echo", qos);
   ASSERT_TRUE(first->wait_for_service(10s));
   ASSERT_TRUE(second->wait_for_service(10s));
+  const auto services = node_->get_service_names_and_types();
+  ASSERT_EQ(services.count("/echo"), 1u);
+  EXPECT_EQ(services.at("/echo"), std::vector<std::string>{"rcl_interfaces/srv/GetParameters"});
 
   struct Call
   {

@@ -136,6 +136,14 @@ public:
   rcl_interfaces::msg::ListParametersResult list_parameters(
       const std::vector<std::string> & prefixes, uint64_t depth) const;
 
+  /// Fully qualified names of the nodes in the graph (this process included), as announced on
+  /// "ros_discovery_info".
+  std::vector<std::string> get_node_names() const;
+  /// Topics in the graph with the types used on them, e.g. {"/scan": {"sensor_msgs/msg/LaserScan"}}.
+  std::map<std::string, std::vector<std::string>> get_topic_names_and_types() const;
+  /// Services in the graph with their types.
+  std::map<std::string, std::vector<std::string>> get_service_names_and_types() const;
+
   /// Publishers / subscriptions on a topic anywhere in the graph (this process included).
   size_t count_publishers(const std::string & topic_name) const;
   size_t count_subscribers(const std::string & topic_name) const;

@@ -10,6 +10,7 @@
 
 #include "rclcpp/detail/builtin_endpoints.hpp"
 #include "rclcpp/detail/parameter_overrides.hpp"
+#include "rclcpp/graph_queries.hpp"
 #include "rclcpp/node_interfaces/node_base.hpp"
 #include "rclcpp/node_interfaces/node_parameters.hpp"
 #include "rclcpp/node_interfaces/node_services.hpp"
@@ -162,6 +163,21 @@ rcl_interfaces::msg::ListParametersResult Node::list_parameters(
     const std::vector<std::string> & prefixes, uint64_t depth) const
 {
   return node_parameters_->list_parameters(prefixes, depth);
+}
+
+std::vector<std::string> Node::get_node_names() const
+{
+  return graph::node_names(*node_base_->get_participant());
+}
+
+std::map<std::string, std::vector<std::string>> Node::get_topic_names_and_types() const
+{
+  return graph::topic_names_and_types(node_base_->get_participant());
+}
+
+std::map<std::string, std::vector<std::string>> Node::get_service_names_and_types() const
+{
+  return graph::service_names_and_types(node_base_->get_participant());
 }
 
 size_t Node::count_publishers(const std::string & topic_name) const

@@ -57,6 +57,9 @@ private:
   int32_t read_condition_;
 };
 
+/// GUIDs of the participants of the domain currently alive, this one included.
+RCLCPP_PUBLIC std::vector<Guid> alive_participants(const DomainParticipant & participant);
+
 }  // namespace detail
 }  // namespace rclcpp
 

@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "rclcpp/detail/graph_registry.hpp"
 #include "rclcpp/visibility_control.hpp"
@@ -17,6 +19,7 @@
 namespace rclcpp {
 namespace wire {
 class DiscoveryInfoPublisher;
+class GraphCache;
 }
 
 namespace detail {
@@ -59,6 +62,10 @@ public:
   /// Every change is published on "ros_discovery_info".
   GraphRegistry & graph() { return graph_; }
 
+  /// (namespace, name) of every node in the domain: this participant's and those other alive
+  /// participants announce on "ros_discovery_info".
+  std::vector<std::pair<std::string, std::string>> discovered_nodes();
+
 private:
   uint32_t domain_id_;
   int32_t domain_ = 0;
@@ -69,6 +76,7 @@ private:
   std::atomic<uint32_t> endpoint_counter_{0};
   GraphRegistry graph_;
   std::unique_ptr<wire::DiscoveryInfoPublisher> discovery_info_;
+  std::unique_ptr<wire::GraphCache> graph_cache_;
 };
 
 /// Reads ROS_DOMAIN_ID and ROS_LOCALHOST_ONLY as rcl does. Throws std::runtime_error on a

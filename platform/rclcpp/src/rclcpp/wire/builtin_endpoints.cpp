@@ -115,5 +115,45 @@ std::vector<DiscoveredEndpoint> BuiltinEndpointReader::read_alive() const
   return endpoints;
 }
 
+std::vector<Guid> alive_participants(const DomainParticipant & participant)
+{
+  const dds_entity_t reader =
+    dds_create_reader(participant.handle(), DDS_BUILTIN_TOPIC_DCPSPARTICIPANT, nullptr, nullptr);
+  if (reader < 0) {
+    throw exceptions::RCLError(
+      std::string("failed to create a discovery reader: ") + dds_strretcode(reader));
+  }
+  std::vector<Guid> guids;
+  size_t capacity = 64;
+  std::vector<void *> samples;
+  std::vector<dds_sample_info_t> infos;
+  while (true) {
+    samples.assign(capacity, nullptr);
+    infos.resize(capacity);
+    const dds_return_t n = dds_read_mask(
+      reader, samples.data(), infos.data(), capacity, static_cast<uint32_t>(capacity),
+      DDS_ANY_SAMPLE_STATE | DDS_ANY_VIEW_STATE | DDS_ALIVE_INSTANCE_STATE);
+    if (n > 0 && static_cast<size_t>(n) == capacity) {
+      dds_return_loan(reader, samples.data(), n);
+      capacity *= 2;
+      continue;
+    }
+    for (dds_return_t i = 0; i < n; ++i) {
+      if (infos[i].valid_data) {
+        Guid guid;
+        std::memcpy(
+          guid.data(), static_cast<const dds_builtintopic_participant_t *>(samples[i])->key.v, 16);
+        guids.push_back(guid);
+      }
+    }
+    if (n > 0) {
+      dds_return_loan(reader, samples.data(), n);
+    }
+    break;
+  }
+  dds_delete(reader);
+  return guids;
+}
+
 }  // namespace detail
 }  // namespace rclcpp

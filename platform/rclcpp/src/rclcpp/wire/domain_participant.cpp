@@ -3,6 +3,7 @@
 
 #include "rclcpp/detail/domain_participant.hpp"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -13,7 +14,9 @@
 
 #include "dds/dds.h"
 #include "rclcpp/exceptions.hpp"
+#include "rclcpp/detail/builtin_endpoints.hpp"
 #include "rclcpp/wire/discovery_info.hpp"
+#include "rclcpp/wire/graph_cache.hpp"
 
 namespace rclcpp {
 namespace detail {
@@ -119,6 +122,7 @@ DomainParticipant::DomainParticipant(const ParticipantSettings & settings)
   std::copy(std::begin(guid.v), std::end(guid.v), guid_.begin());
   try {
     discovery_info_ = std::make_unique<wire::DiscoveryInfoPublisher>(participant_, guid_);
+    graph_cache_ = std::make_unique<wire::GraphCache>(participant_);
   } catch (...) {
     dds_delete(participant_);
     release_domain(domain_id_);
@@ -131,6 +135,7 @@ DomainParticipant::DomainParticipant(const ParticipantSettings & settings)
 DomainParticipant::~DomainParticipant()
 {
   graph_.set_change_listener({});
+  graph_cache_.reset();
   discovery_info_.reset();
   dds_delete(participant_);
   release_domain(domain_id_);
@@ -155,6 +160,20 @@ std::string DomainParticipant::next_endpoint_id()
     text += byte;
   }
   return text;
+}
+
+std::vector<std::pair<std::string, std::string>> DomainParticipant::discovered_nodes()
+{
+  std::vector<std::pair<std::string, std::string>> nodes;
+  for (const auto & node : graph_.nodes()) {
+    nodes.emplace_back(node.node_namespace, node.node_name);
+  }
+  std::vector<Guid> others = alive_participants(*this);
+  others.erase(std::remove(others.begin(), others.end(), guid_), others.end());
+  for (auto & node : graph_cache_->nodes_of(others)) {
+    nodes.push_back(std::move(node));
+  }
+  return nodes;
 }
 
 ParticipantSettings participant_settings_from_environment()
