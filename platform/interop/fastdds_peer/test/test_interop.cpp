@@ -118,6 +118,25 @@ TEST_F(InteropTest, ScansFromFastDdsPeer)
   }
 }
 
+// A robot's driver publishes "/robot/front/scan"; a node in namespace "/robot/front" subscribing
+// to the relative "scan" must land on the same DDS topic, "rt/robot/front/scan".
+TEST_F(InteropTest, NamespacedSubscriptionMeetsFullyQualifiedPeerTopic)
+{
+  auto node = std::make_shared<rclcpp::Node>("interop_ns_test", "/robot/front");
+  executor_.add_node(node);
+  std::vector<LaserScan> received;
+  auto subscription = node->create_subscription<LaserScan>(
+      "scan", rclcpp::QoS(10),
+      [&received](LaserScan::ConstSharedPtr scan) { received.push_back(*scan); });
+  PeerProcess peer(
+      {"pub", "--topic", "/robot/front/scan", "--count", "30", "--period-ms", "40", "--wait-s",
+       "20"});
+
+  ASSERT_TRUE(spin_until([&received] { return !received.empty(); }, kDeliveryLimit));
+  EXPECT_EQ(pattern::mismatch(received.front()), "");
+  executor_.remove_node(node);
+}
+
 TEST_F(InteropTest, FastDdsPeerReceivesOurScansIntact)
 {
   const std::string topic = "interop_scan_to_peer";
