@@ -2,7 +2,8 @@
 // Licensed under the Apache License, Version 2.0
 
 // The peer the command-line tool is tested against: a node "talker" publishing a fixed laser
-// scan on "/scan" at 10 Hz and offering a few parameters, and a lifecycle node
+// scan on "/scan" at 10 Hz, offering a few parameters and holding a publisher on "/quiet" that
+// never publishes, and a lifecycle node
 // "lifecycle_talker" left in its initial state. Runs until SIGINT or SIGTERM.
 
 #include <chrono>
@@ -11,6 +12,7 @@
 #include "rclcpp/rclcpp.hpp"
 #include "rclcpp_lifecycle/lifecycle_node.hpp"
 #include "sensor_msgs/msg/laser_scan.hpp"
+#include "std_msgs/msg/header.hpp"
 
 namespace {
 
@@ -45,6 +47,7 @@ int main(int argc, char ** argv)
   talker->declare_parameter("sensor.ranges", std::vector<double>{0.5, 30.0});
 
   auto publisher = talker->create_publisher<sensor_msgs::msg::LaserScan>("scan", 10);
+  auto silent_publisher = talker->create_publisher<std_msgs::msg::Header>("quiet", 10);
   auto lifecycle_talker = std::make_shared<rclcpp_lifecycle::LifecycleNode>("lifecycle_talker");
 
   rclcpp::executors::SingleThreadedExecutor executor;

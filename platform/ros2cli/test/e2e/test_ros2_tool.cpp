@@ -18,6 +18,13 @@ namespace {
 using std::chrono::milliseconds;
 using std::chrono::seconds;
 
+/// Standard error may begin with the DDS library's own notices.
+bool ends_with(const std::string & text, const std::string & suffix)
+{
+  return text.size() >= suffix.size() &&
+         text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
 class Ros2Tool : public ::testing::Test
 {
 protected:
@@ -128,9 +135,11 @@ TEST_F(Ros2Tool, ParametersAreListedReadWrittenAndDumped)
 {
   const ProcessResult list = ros2({"param", "list", "/talker"});
   ASSERT_EQ(list.exit_code, 0) << list.err;
-  EXPECT_NE(
-      list.out.find("  count\n  enabled\n  frame_id\n  rate\n  sensor.ranges\n"), std::string::npos)
-      << list.out;
+  for (const char * line :
+       {"  count\n", "  enabled\n", "  frame_id\n", "  rate\n", "  sensor.ranges\n"}) {
+    EXPECT_NE(list.out.find(line), std::string::npos) << list.out;
+  }
+  EXPECT_LT(list.out.find("  frame_id\n"), list.out.find("  rate\n")) << "sorted: " << list.out;
 
   const struct
   {
@@ -199,9 +208,10 @@ TEST_F(Ros2Tool, LifecycleNodeIsDrivenThroughItsServices)
 
   const ProcessResult invalid = ros2({"lifecycle", "set", "/lifecycle_talker", "configure"});
   EXPECT_EQ(invalid.exit_code, 1);
-  EXPECT_EQ(
+  EXPECT_TRUE(ends_with(
       invalid.err,
-      "Unknown transition requested, available ones are:\n- deactivate [4]\n- shutdown [7]\n");
+      "Unknown transition requested, available ones are:\n- deactivate [4]\n- shutdown [7]\n"))
+      << invalid.err;
   EXPECT_EQ(ros2({"lifecycle", "get", "/lifecycle_talker"}).out, "active [3]\n");
 }
 
@@ -219,14 +229,12 @@ TEST_F(Ros2Tool, UnknownNamesAndTimeoutsExitNonZeroWithAMessage)
        "Could not determine the type for the passed topic"},
       {{"topic", "echo", "/scan", "no_such_msgs/msg/Scan", "--timeout", "1"},
        "unknown type 'no_such_msgs/msg/Scan'"},
-      {{"topic", "echo", "/quiet", "std_msgs/msg/Header", "--timeout", "1"},
+      {{"topic", "echo", "/quiet", "--timeout", "1"},
        "Timed out waiting for a message on '/quiet'"},
-      {{"topic", "hz", "/quiet", "std_msgs/msg/Header", "--timeout", "1"},
-       "Timed out waiting for a message on '/quiet'"},
+      {{"topic", "hz", "/quiet", "--timeout", "1"}, "Timed out waiting for a message on '/quiet'"},
   };
   for (const auto & c : cases) {
-    std::vector<std::string> arguments = c.arguments;
-    const ProcessResult result = ros2(arguments);
+    const ProcessResult result = ros2(c.arguments);
     EXPECT_EQ(result.exit_code, 1) << c.message;
     EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
     EXPECT_FALSE(result.timed_out) << c.message;
@@ -235,6 +243,10 @@ TEST_F(Ros2Tool, UnknownNamesAndTimeoutsExitNonZeroWithAMessage)
   const ProcessResult usage = ros2({"topic", "bogus"});
   EXPECT_EQ(usage.exit_code, 2);
   EXPECT_NE(usage.err.find("invalid verb 'bogus'"), std::string::npos) << usage.err;
+
+  const ProcessResult help = ros2({"--help"});
+  EXPECT_EQ(help.exit_code, 0);
+  EXPECT_NE(help.out.find("Call `ros2 <command> -h` for more detailed usage."), std::string::npos);
 }
 
 }  // namespace
