@@ -38,7 +38,7 @@ using runtime_rtt::LatencySummary;
 // for seconds at a time, whenever other work takes the cores. The two measurements therefore
 // alternate in short rounds, and each figure is its quietest round's median: both sides are
 // compared on an idle machine, whatever else ran during the benchmark.
-constexpr int kRounds = 5;
+constexpr int kRounds = 7;
 constexpr std::size_t kWarmupRoundTrips = 200;
 constexpr std::size_t kRoundTrips = 2000;
 constexpr unsigned kDdsperfSeconds = 3;
