@@ -54,7 +54,9 @@ Node::Node(
       options.parameter_overrides());
   node_parameters_ = std::make_shared<node_interfaces::NodeParameters>(
       node_base_, node_topics_, node_services_, overrides, options.start_parameter_services(),
-      options.start_parameter_event_publisher());
+      options.start_parameter_event_publisher(), options.parameter_event_qos(),
+      options.allow_undeclared_parameters(),
+      options.automatically_declare_parameters_from_overrides());
   clock_ = std::make_shared<rclcpp::Clock>(RCL_ROS_TIME);
 }
 
