@@ -20,6 +20,7 @@
 #include "rclcpp/logger.hpp"
 #include "rclcpp/macros.hpp"
 #include "rclcpp/node_interfaces/node_base_interface.hpp"
+#include "rclcpp/node_interfaces/node_graph_interface.hpp"
 #include "rclcpp/node_interfaces/node_parameters_interface.hpp"
 #include "rclcpp/node_interfaces/node_services_interface.hpp"
 #include "rclcpp/node_interfaces/node_topics_interface.hpp"
@@ -152,6 +153,7 @@ public:
   rclcpp::Time now() const;
 
   rclcpp::node_interfaces::NodeBaseInterface::SharedPtr get_node_base_interface();
+  rclcpp::node_interfaces::NodeGraphInterface::SharedPtr get_node_graph_interface();
   rclcpp::node_interfaces::NodeTopicsInterface::SharedPtr get_node_topics_interface();
   rclcpp::node_interfaces::NodeServicesInterface::SharedPtr get_node_services_interface();
   rclcpp::node_interfaces::NodeParametersInterface::SharedPtr get_node_parameters_interface();
@@ -159,6 +161,7 @@ public:
 private:
   rclcpp::NodeOptions node_options_;
   rclcpp::node_interfaces::NodeBaseInterface::SharedPtr node_base_;
+  rclcpp::node_interfaces::NodeGraphInterface::SharedPtr node_graph_;
   rclcpp::node_interfaces::NodeTopicsInterface::SharedPtr node_topics_;
   rclcpp::node_interfaces::NodeServicesInterface::SharedPtr node_services_;
   rclcpp::node_interfaces::NodeParametersInterface::SharedPtr node_parameters_;

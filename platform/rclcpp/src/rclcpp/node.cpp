@@ -8,32 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "rclcpp/detail/builtin_endpoints.hpp"
 #include "rclcpp/detail/parameter_overrides.hpp"
-#include "rclcpp/graph_queries.hpp"
 #include "rclcpp/node_interfaces/node_base.hpp"
+#include "rclcpp/node_interfaces/node_graph.hpp"
 #include "rclcpp/node_interfaces/node_parameters.hpp"
 #include "rclcpp/node_interfaces/node_services.hpp"
 #include "rclcpp/node_interfaces/node_topics.hpp"
 
 namespace rclcpp {
-
-namespace {
-
-size_t count_endpoints(
-    const node_interfaces::NodeBaseInterface & node_base, const std::string & topic_name,
-    detail::BuiltinEndpointReader::Kind kind)
-{
-  const std::string dds_name = "rt" + node_base.resolve_topic_or_service_name(topic_name, false);
-  detail::BuiltinEndpointReader reader(node_base.get_participant(), kind);
-  size_t count = 0;
-  for (const auto & endpoint : reader.read_alive()) {
-    count += endpoint.topic_name == dds_name ? 1 : 0;
-  }
-  return count;
-}
-
-}  // namespace
 
 Node::Node(const std::string & node_name, const NodeOptions & options)
     : Node(node_name, "", options)
@@ -47,6 +29,7 @@ Node::Node(
   auto node_base = std::make_shared<node_interfaces::NodeBase>(
       node_name, namespace_, options.context(), options);
   node_base_ = node_base;
+  node_graph_ = std::make_shared<node_interfaces::NodeGraph>(node_base_.get());
   node_topics_ = std::make_shared<node_interfaces::NodeTopics>(node_base_.get());
   node_services_ = std::make_shared<node_interfaces::NodeServices>(node_base_.get());
   const auto overrides = detail::resolve_parameter_overrides(
@@ -167,31 +150,26 @@ rcl_interfaces::msg::ListParametersResult Node::list_parameters(
   return node_parameters_->list_parameters(prefixes, depth);
 }
 
-std::vector<std::string> Node::get_node_names() const
-{
-  return graph::node_names(*node_base_->get_participant());
-}
+std::vector<std::string> Node::get_node_names() const { return node_graph_->get_node_names(); }
 
 std::map<std::string, std::vector<std::string>> Node::get_topic_names_and_types() const
 {
-  return graph::topic_names_and_types(node_base_->get_participant());
+  return node_graph_->get_topic_names_and_types();
 }
 
 std::map<std::string, std::vector<std::string>> Node::get_service_names_and_types() const
 {
-  return graph::service_names_and_types(node_base_->get_participant());
+  return node_graph_->get_service_names_and_types();
 }
 
 size_t Node::count_publishers(const std::string & topic_name) const
 {
-  return count_endpoints(
-      *node_base_, topic_name, detail::BuiltinEndpointReader::Kind::Publications);
+  return node_graph_->count_publishers(topic_name);
 }
 
 size_t Node::count_subscribers(const std::string & topic_name) const
 {
-  return count_endpoints(
-      *node_base_, topic_name, detail::BuiltinEndpointReader::Kind::Subscriptions);
+  return node_graph_->count_subscribers(topic_name);
 }
 
 rclcpp::Clock::SharedPtr Node::get_clock() { return clock_; }
@@ -201,6 +179,11 @@ rclcpp::Time Node::now() const { return clock_->now(); }
 rclcpp::node_interfaces::NodeBaseInterface::SharedPtr Node::get_node_base_interface()
 {
   return node_base_;
+}
+
+rclcpp::node_interfaces::NodeGraphInterface::SharedPtr Node::get_node_graph_interface()
+{
+  return node_graph_;
 }
 
 rclcpp::node_interfaces::NodeTopicsInterface::SharedPtr Node::get_node_topics_interface()

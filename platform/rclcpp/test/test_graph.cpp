@@ -1,0 +1,174 @@
+// Copyright 2026 Brinkwatch developers
+// Licensed under the Apache License, Version 2.0
+
+// The graph as two participants see each other: nodes through "ros_discovery_info", topics and
+// services with their types through DDS discovery. Each context has its own participant, so two
+// contexts in one process behave like two processes.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "lifecycle_msgs/srv/get_state.hpp"
+#include "rclcpp/detail/raw_endpoints.hpp"
+#include "rclcpp/rclcpp.hpp"
+#include "rmw_dds_common/msg/participant_entities_info.hpp"
+#include "rosidl_typesupport_introspection_cpp/message_type_support_decl.hpp"
+#include "std_msgs/msg/header.hpp"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+rclcpp::Context::SharedPtr make_context()
+{
+  auto context = std::make_shared<rclcpp::Context>();
+  context->init(0, nullptr);
+  return context;
+}
+
+rclcpp::NodeOptions options_in(const rclcpp::Context::SharedPtr & context)
+{
+  rclcpp::NodeOptions options;
+  options.context(context)
+      .start_parameter_services(false)
+      .start_parameter_event_publisher(false)
+      .enable_rosout(false);
+  return options;
+}
+
+/// Discovery takes a moment; conditions are polled for up to ten seconds.
+bool eventually(const std::function<bool()> & condition)
+{
+  const auto deadline = std::chrono::steady_clock::now() + 10s;
+  while (std::chrono::steady_clock::now() < deadline) {
+    if (condition()) {
+      return true;
+    }
+    std::this_thread::sleep_for(20ms);
+  }
+  return condition();
+}
+
+bool contains(const std::vector<std::string> & names, const std::string & name)
+{
+  return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+class Graph : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    observer_context_ = make_context();
+    observed_context_ = make_context();
+    observer_ = std::make_shared<rclcpp::Node>("observer", options_in(observer_context_));
+  }
+
+  void TearDown() override
+  {
+    observer_.reset();
+    observer_context_->shutdown("test done");
+    observed_context_->shutdown("test done");
+  }
+
+  rclcpp::Context::SharedPtr observer_context_;
+  rclcpp::Context::SharedPtr observed_context_;
+  rclcpp::Node::SharedPtr observer_;
+};
+
+TEST_F(Graph, NodesOfOtherParticipantsAppearAndDisappear)
+{
+  auto alpha = std::make_shared<rclcpp::Node>("alpha", "/ns", options_in(observed_context_));
+  auto beta = std::make_shared<rclcpp::Node>("beta", options_in(observed_context_));
+  EXPECT_TRUE(eventually([&] {
+    const auto names = observer_->get_node_names();
+    return contains(names, "/ns/alpha") && contains(names, "/beta") && contains(names, "/observer");
+  }));
+
+  // A node that goes is withdrawn at once; a participant that goes takes its nodes along.
+  alpha.reset();
+  EXPECT_TRUE(eventually([&] {
+    const auto names = observer_->get_node_names();
+    return !contains(names, "/ns/alpha") && contains(names, "/beta");
+  }));
+  beta.reset();
+  EXPECT_TRUE(eventually([&] { return !contains(observer_->get_node_names(), "/beta"); }));
+}
+
+TEST_F(Graph, TopicsAndServicesAreListedWithTheirRosTypes)
+{
+  auto node = std::make_shared<rclcpp::Node>("talker", "/ns", options_in(observed_context_));
+  auto publisher = node->create_publisher<std_msgs::msg::Header>("chatter", 10);
+  auto service = node->create_service<lifecycle_msgs::srv::GetState>(
+      "~/get_state", [](const std::shared_ptr<lifecycle_msgs::srv::GetState::Request>,
+                        std::shared_ptr<lifecycle_msgs::srv::GetState::Response>) {});
+
+  EXPECT_TRUE(eventually([&] {
+    const auto topics = observer_->get_topic_names_and_types();
+    const auto it = topics.find("/ns/chatter");
+    return it != topics.end() && it->second == std::vector<std::string>{"std_msgs/msg/Header"};
+  }));
+  EXPECT_TRUE(eventually([&] {
+    const auto services = observer_->get_service_names_and_types();
+    const auto it = services.find("/ns/talker/get_state");
+    return it != services.end() &&
+           it->second == std::vector<std::string>{"lifecycle_msgs/srv/GetState"};
+  }));
+  EXPECT_EQ(observer_->count_publishers("/ns/chatter"), 1u);
+
+  // The graph facet alone answers the same; the discovery topic itself is no ROS topic.
+  const rclcpp::node_interfaces::NodeGraphInterface::SharedPtr graph =
+      observer_->get_node_graph_interface();
+  EXPECT_EQ(graph->count_subscribers("/ns/chatter"), 0u);
+  EXPECT_EQ(graph->get_topic_names_and_types().count("ros_discovery_info"), 0u);
+  EXPECT_EQ(graph->get_topic_names_and_types().count("/ns/chatter"), 1u);
+}
+
+TEST_F(Graph, DiscoveryInfoOnTheWireNamesEveryEndpointOfTheNode)
+{
+  using rmw_dds_common::msg::ParticipantEntitiesInfo;
+  auto node = std::make_shared<rclcpp::Node>("talker", options_in(observed_context_));
+  auto publisher = node->create_publisher<std_msgs::msg::Header>("chatter", 10);
+  auto subscription = node->create_subscription<std_msgs::msg::Header>(
+      "heard", 10, [](std::shared_ptr<const std_msgs::msg::Header>) {});
+
+  // A late joiner with ROS 2's reader QoS gets the latest announcement.
+  rclcpp::detail::RawReader reader(
+      observer_->get_node_base_interface()->get_participant(), "ros_discovery_info",
+      rosidl_typesupport_introspection_cpp::get_message_type_support_handle<
+          ParticipantEntitiesInfo>(),
+      rclcpp::QoS(rclcpp::KeepAll()).reliable().transient_local());
+  const auto observed = node->get_node_base_interface()->get_participant()->guid();
+  ParticipantEntitiesInfo latest;
+  ASSERT_TRUE(eventually([&] {
+    for (ParticipantEntitiesInfo info; reader.take(&info); info = ParticipantEntitiesInfo()) {
+      if (std::equal(observed.begin(), observed.end(), info.gid.data.begin())) {
+        latest = info;
+      }
+    }
+    return latest.node_entities_info_seq.size() == 1 &&
+           latest.node_entities_info_seq[0].writer_gid_seq.size() == 1 &&
+           latest.node_entities_info_seq[0].reader_gid_seq.size() == 1;
+  }));
+  // The gid is the 16-byte GUID padded with zeros to Humble's 24 bytes.
+  EXPECT_TRUE(std::all_of(
+      latest.gid.data.begin() + 16, latest.gid.data.end(), [](uint8_t b) { return b == 0; }));
+  const auto & entry = latest.node_entities_info_seq[0];
+  EXPECT_EQ(entry.node_namespace, "/");
+  EXPECT_EQ(entry.node_name, "talker");
+  const auto writer_guid = publisher->get_raw_writer().guid();
+  EXPECT_TRUE(
+      std::equal(writer_guid.begin(), writer_guid.end(), entry.writer_gid_seq[0].data.begin()));
+  const auto reader_guid = subscription->get_raw_reader().guid();
+  EXPECT_TRUE(
+      std::equal(reader_guid.begin(), reader_guid.end(), entry.reader_gid_seq[0].data.begin()));
+}
+
+}  // namespace
