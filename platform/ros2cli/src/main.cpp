@@ -39,13 +39,13 @@ int run(const ros2cli::Invocation & invocation)
 {
   ros2cli::RosSession session(invocation.ros_args, wait_limits(invocation));
   if (invocation.command == "node") {
-    return ros2cli::run_node_verb(invocation, session, std::cout);
+    return ros2cli::run_node_verb(invocation, session, std::cout, std::cerr);
   }
   if (invocation.command == "topic") {
-    return ros2cli::run_topic_verb(invocation, session, std::cout);
+    return ros2cli::run_topic_verb(invocation, session, std::cout, std::cerr);
   }
   if (invocation.command == "service") {
-    return ros2cli::run_service_verb(invocation, session, std::cout);
+    return ros2cli::run_service_verb(invocation, session, std::cout, std::cerr);
   }
   if (invocation.command == "param") {
     return ros2cli::run_param_verb(invocation, session, std::cout, std::cerr);

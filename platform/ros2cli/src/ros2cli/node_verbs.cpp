@@ -2,7 +2,7 @@
 // Licensed under the Apache License, Version 2.0
 
 #include <algorithm>
-#include <iostream>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -10,7 +10,8 @@
 
 namespace ros2cli {
 
-int run_node_verb(const Invocation & invocation, RosSession & session, std::ostream & out)
+int run_node_verb(
+    const Invocation & invocation, RosSession & session, std::ostream & out, std::ostream & err)
 {
   session.collect_discovery();
   const std::vector<std::string> names = session.node_names(invocation.has("--all"));
@@ -19,8 +20,8 @@ int run_node_verb(const Invocation & invocation, RosSession & session, std::ostr
     return 0;
   }
   if (std::adjacent_find(names.begin(), names.end()) != names.end()) {
-    std::cerr << "WARNING: Be aware that are nodes in the graph that share an exact name, this "
-                 "can have unintended side effects.\n";
+    err << "WARNING: Be aware that are nodes in the graph that share an exact name, this "
+           "can have unintended side effects.\n";
   }
   for (const std::string & name : names) {
     out << name << "\n";

@@ -9,7 +9,6 @@
 #include <chrono>
 #include <map>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace ros2cli {

@@ -8,7 +8,8 @@
 
 namespace ros2cli {
 
-int run_service_verb(const Invocation & invocation, RosSession & session, std::ostream & out)
+int run_service_verb(
+    const Invocation & invocation, RosSession & session, std::ostream & out, std::ostream &)
 {
   session.collect_discovery();
   print_names_and_types(

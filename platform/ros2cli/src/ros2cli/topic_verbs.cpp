@@ -106,7 +106,8 @@ int hz(const Invocation & invocation, RosSession & session, std::ostream & out)
 
 }  // namespace
 
-int run_topic_verb(const Invocation & invocation, RosSession & session, std::ostream & out)
+int run_topic_verb(
+    const Invocation & invocation, RosSession & session, std::ostream & out, std::ostream &)
 {
   if (invocation.verb == "list") {
     return list(invocation, session, out);

@@ -11,11 +11,14 @@
 
 namespace ros2cli {
 
-/// Each verb prints its result on `out` and returns the exit status; failures that ROS 2's tools
-/// report and exit on are thrown as CommandError.
-int run_node_verb(const Invocation & invocation, RosSession & session, std::ostream & out);
-int run_topic_verb(const Invocation & invocation, RosSession & session, std::ostream & out);
-int run_service_verb(const Invocation & invocation, RosSession & session, std::ostream & out);
+/// Each verb prints its result on `out`, warnings and refusals on `err`, and returns the exit
+/// status; failures that ROS 2's tools report and exit on are thrown as CommandError.
+int run_node_verb(
+    const Invocation & invocation, RosSession & session, std::ostream & out, std::ostream & err);
+int run_topic_verb(
+    const Invocation & invocation, RosSession & session, std::ostream & out, std::ostream & err);
+int run_service_verb(
+    const Invocation & invocation, RosSession & session, std::ostream & out, std::ostream & err);
 int run_param_verb(
     const Invocation & invocation, RosSession & session, std::ostream & out, std::ostream & err);
 int run_lifecycle_verb(
