@@ -186,6 +186,27 @@ TEST_F(Ros2Tool, ParametersAreListedReadWrittenAndDumped)
   const ProcessResult unknown = ros2({"param", "get", "/talker", "no_such_parameter"});
   EXPECT_EQ(unknown.exit_code, 1);
   EXPECT_NE(unknown.err.find("Parameter not set"), std::string::npos) << unknown.err;
+
+  // Values are typed as command-line overrides are; what has no parameter type (a mixed array)
+  // is sent as the text itself.
+  const struct
+  {
+    const char * name;
+    const char * value;
+    const char * expected;
+  } typed[] = {
+      {"count", "0x10", "Integer value is: 16\n"},
+      {"enabled", "off", "Boolean value is: False\n"},
+      {"frame_id", "[1, 2.5]", "String value is: [1, 2.5]\n"},
+      {"sensor.ranges", "[0.25, 8.0]", "Double values are: array('d', [0.25, 8.0])\n"},
+  };
+  for (const auto & t : typed) {
+    const ProcessResult result = ros2({"param", "set", "/talker", t.name, t.value});
+    EXPECT_EQ(result.exit_code, 0) << t.name << ": " << result.err;
+    EXPECT_EQ(ros2({"param", "get", "/talker", t.name}).out, t.expected);
+  }
+  // The published scan carries frame_id; other tests expect it unchanged.
+  EXPECT_EQ(ros2({"param", "set", "/talker", "frame_id", "laser"}).exit_code, 0);
 }
 
 TEST_F(Ros2Tool, LifecycleNodeIsDrivenThroughItsServices)
