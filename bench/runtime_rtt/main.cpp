@@ -23,16 +23,16 @@
 #include <string>
 #include <vector>
 
-#include "bench_scan.hpp"
-#include "child_process.hpp"
-#include "ddsperf_pingpong.hpp"
-#include "latency_summary.hpp"
 #include "rclcpp/rclcpp.hpp"
 #include "rtt_roles.hpp"
+#include "support/bench_scan.hpp"
+#include "support/child_process.hpp"
+#include "support/ddsperf_pingpong.hpp"
+#include "support/latency_summary.hpp"
 
 namespace {
 
-using runtime_rtt::LatencySummary;
+using bench_support::LatencySummary;
 
 // On a shared machine the round trip jumps between a quiet level and one several times slower
 // for seconds at a time, whenever other work takes the cores. The two measurements therefore
@@ -58,34 +58,27 @@ std::string own_executable()
   return std::string(path, static_cast<std::size_t>(length));
 }
 
-runtime_rtt::DdsperfRun ddsperf_run_like_this_process(std::size_t sample_bytes, bool waitset)
+bench_support::DdsperfRun ddsperf_run_like_this_process(std::size_t sample_bytes, bool waitset)
 {
-  runtime_rtt::DdsperfRun run;
-  const char * domain = std::getenv("ROS_DOMAIN_ID");
-  run.domain_id = domain == nullptr || *domain == '\0'
-                      ? 0
-                      : static_cast<std::uint32_t>(std::strtoul(domain, nullptr, 0));
-  const char * localhost = std::getenv("ROS_LOCALHOST_ONLY");
-  run.localhost_only = localhost != nullptr && std::string(localhost) == "1";
-  run.sample_bytes = sample_bytes;
+  bench_support::DdsperfRun run = bench_support::ddsperf_run_from_environment(sample_bytes);
   run.seconds = kDdsperfSeconds;
   run.waitset = waitset;
   return run;
 }
 
-double ddsperf_median(const runtime_rtt::DdsperfRun & run)
+double ddsperf_median(const bench_support::DdsperfRun & run)
 {
-  return runtime_rtt::summarize(runtime_rtt::run_ddsperf_pingpong(run)).median_us;
+  return bench_support::summarize(bench_support::run_ddsperf_pingpong(run)).median_us;
 }
 
 int compare(int argc, char ** argv)
 {
-  const std::size_t sample_bytes = runtime_rtt::serialized_size(runtime_rtt::make_bench_scan());
+  const std::size_t sample_bytes = bench_support::serialized_size(bench_support::make_bench_scan());
   const auto listener_run = ddsperf_run_like_this_process(sample_bytes, false);
   const auto waitset_run = ddsperf_run_like_this_process(sample_bytes, true);
 
-  runtime_rtt::ChildProcess pong(
-      {own_executable(), "pong"}, {}, runtime_rtt::ChildProcess::Output::kDiscard);
+  bench_support::ChildProcess pong(
+      {own_executable(), "pong"}, {}, bench_support::ChildProcess::Output::kDiscard);
   rclcpp::init(argc, argv);
   std::vector<double> runtime_medians;
   std::vector<double> ddsperf_medians;
@@ -96,7 +89,7 @@ int compare(int argc, char ** argv)
     pinger.wait_for_pong();
     for (int round = 1; round <= kRounds; ++round) {
       const std::vector<double> round_trips = pinger.measure(kWarmupRoundTrips, kRoundTrips);
-      runtime_medians.push_back(runtime_rtt::summarize(round_trips).median_us);
+      runtime_medians.push_back(bench_support::summarize(round_trips).median_us);
       all_round_trips.insert(all_round_trips.end(), round_trips.begin(), round_trips.end());
       ddsperf_medians.push_back(ddsperf_median(listener_run));
       ddsperf_waitset_medians.push_back(ddsperf_median(waitset_run));
@@ -112,7 +105,7 @@ int compare(int argc, char ** argv)
   const double ddsperf = *std::min_element(ddsperf_medians.begin(), ddsperf_medians.end());
   const double ddsperf_waitset =
       *std::min_element(ddsperf_waitset_medians.begin(), ddsperf_waitset_medians.end());
-  const LatencySummary pooled = runtime_rtt::summarize(all_round_trips);
+  const LatencySummary pooled = bench_support::summarize(all_round_trips);
   print_figure("rtt_sample_bytes", static_cast<double>(sample_bytes));
   print_figure("runtime_rtt_us", runtime);
   print_figure("runtime_rtt_p90_us", pooled.p90_us);
@@ -130,7 +123,7 @@ int ping_only(int argc, char ** argv)
   {
     runtime_rtt::Pinger pinger;
     pinger.wait_for_pong();
-    summary = runtime_rtt::summarize(pinger.measure(kWarmupRoundTrips, kRoundTrips));
+    summary = bench_support::summarize(pinger.measure(kWarmupRoundTrips, kRoundTrips));
   }
   rclcpp::shutdown();
   print_figure("runtime_rtt_us", summary.median_us);

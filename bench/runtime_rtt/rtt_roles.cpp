@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "bench_scan.hpp"
+#include "support/bench_scan.hpp"
 
 namespace runtime_rtt {
 namespace {
@@ -40,7 +40,7 @@ void run_pong()
 Pinger::Pinger()
     : node_(std::make_shared<rclcpp::Node>("rtt_ping"))
     , publisher_(node_->create_publisher<LaserScan>(kPingTopic, ping_pong_qos()))
-    , scan_(make_bench_scan())
+    , scan_(bench_support::make_bench_scan())
 {
   // The sequence number travels in the stamp; an echo counts only for the scan it answers.
   subscription_ = node_->create_subscription<LaserScan>(

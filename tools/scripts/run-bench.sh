@@ -50,3 +50,9 @@ grep -E "^(Benchmark|-+$)|_median " "$work/detector.txt"
 runtime_rtt=$(bench_program runtime_rtt)
 ROS_DOMAIN_ID=150 ROS_LOCALHOST_ONLY=1 "$runtime_rtt" >"$work/runtime_rtt.txt"
 merge <"$work/runtime_rtt.txt"
+
+# --- e2e_latency: scan written to report received, through brinkwatch_node in its own process ---
+e2e_latency=$(bench_program e2e_latency)
+brinkwatch_node="$install_base/brinkwatch_node/lib/brinkwatch_node/brinkwatch_node"
+ROS_DOMAIN_ID=151 ROS_LOCALHOST_ONLY=1 "$e2e_latency" "$brinkwatch_node" >"$work/e2e_latency.txt"
+merge <"$work/e2e_latency.txt"

@@ -1,8 +1,8 @@
 // Copyright 2026 Brinkwatch developers
 // Licensed under the Apache License, Version 2.0
 
-#ifndef BRINKWATCH_BENCH__RUNTIME_RTT__CHILD_PROCESS_HPP_
-#define BRINKWATCH_BENCH__RUNTIME_RTT__CHILD_PROCESS_HPP_
+#ifndef BRINKWATCH_BENCH__SUPPORT__CHILD_PROCESS_HPP_
+#define BRINKWATCH_BENCH__SUPPORT__CHILD_PROCESS_HPP_
 
 #include <sys/types.h>
 
@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-namespace runtime_rtt {
+namespace bench_support {
 
 /// A program started with the parent's environment plus `overrides`. Its standard output is either
 /// captured (read it with read_all_output) or discarded; standard error goes to ours. A child still
@@ -51,6 +51,6 @@ private:
   bool try_reap(int options);
 };
 
-}  // namespace runtime_rtt
+}  // namespace bench_support
 
-#endif  // BRINKWATCH_BENCH__RUNTIME_RTT__CHILD_PROCESS_HPP_
+#endif  // BRINKWATCH_BENCH__SUPPORT__CHILD_PROCESS_HPP_

@@ -1,7 +1,7 @@
 // Copyright 2026 Brinkwatch developers
 // Licensed under the Apache License, Version 2.0
 
-#include "child_process.hpp"
+#include "support/child_process.hpp"
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -16,7 +16,7 @@
 
 extern char ** environ;
 
-namespace runtime_rtt {
+namespace bench_support {
 namespace {
 
 std::vector<std::string> merged_environment(const std::map<std::string, std::string> & overrides)
@@ -142,4 +142,4 @@ int ChildProcess::stop(std::chrono::milliseconds grace)
   return status_;
 }
 
-}  // namespace runtime_rtt
+}  // namespace bench_support

@@ -1,15 +1,15 @@
 // Copyright 2026 Brinkwatch developers
 // Licensed under the Apache License, Version 2.0
 
-#ifndef BRINKWATCH_BENCH__RUNTIME_RTT__DDSPERF_PINGPONG_HPP_
-#define BRINKWATCH_BENCH__RUNTIME_RTT__DDSPERF_PINGPONG_HPP_
+#ifndef BRINKWATCH_BENCH__SUPPORT__DDSPERF_PINGPONG_HPP_
+#define BRINKWATCH_BENCH__SUPPORT__DDSPERF_PINGPONG_HPP_
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
-namespace runtime_rtt {
+namespace bench_support {
 
 struct DdsperfRun
 {
@@ -22,6 +22,10 @@ struct DdsperfRun
   /// Cyclone's receive thread (ddsperf's default), which is how an executor receives.
   bool waitset = false;
 };
+
+/// A run for samples of `sample_bytes` on the domain and network that ROS_DOMAIN_ID and
+/// ROS_LOCALHOST_ONLY give a node started in this environment.
+DdsperfRun ddsperf_run_from_environment(std::size_t sample_bytes);
 
 /// Runs `ddsperf pong` and `ddsperf ping size S` against each other, with the domain and loopback
 /// settings a ROS 2 node with the same environment would use, and returns the round-trip medians
@@ -37,6 +41,6 @@ std::vector<double> parse_ddsperf_round_trips(const std::string & output, std::s
 /// form, encapsulation header included, is `sample_bytes` long.
 std::size_t ddsperf_size_for(std::size_t sample_bytes);
 
-}  // namespace runtime_rtt
+}  // namespace bench_support
 
-#endif  // BRINKWATCH_BENCH__RUNTIME_RTT__DDSPERF_PINGPONG_HPP_
+#endif  // BRINKWATCH_BENCH__SUPPORT__DDSPERF_PINGPONG_HPP_

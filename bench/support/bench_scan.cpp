@@ -1,11 +1,11 @@
 // Copyright 2026 Brinkwatch developers
 // Licensed under the Apache License, Version 2.0
 
-#include "bench_scan.hpp"
+#include "support/bench_scan.hpp"
 
 #include <cmath>
 
-namespace runtime_rtt {
+namespace bench_support {
 namespace {
 
 std::size_t align4(std::size_t offset) { return (offset + 3) / 4 * 4; }
@@ -44,4 +44,4 @@ std::size_t serialized_size(const sensor_msgs::msg::LaserScan & scan)
   return 4 + offset;
 }
 
-}  // namespace runtime_rtt
+}  // namespace bench_support

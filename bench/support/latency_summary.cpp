@@ -1,12 +1,12 @@
 // Copyright 2026 Brinkwatch developers
 // Licensed under the Apache License, Version 2.0
 
-#include "latency_summary.hpp"
+#include "support/latency_summary.hpp"
 
 #include <algorithm>
 #include <numeric>
 
-namespace runtime_rtt {
+namespace bench_support {
 namespace {
 
 // Nearest-rank percentile of sorted data.
@@ -36,4 +36,4 @@ LatencySummary summarize(std::vector<double> times_us)
   return summary;
 }
 
-}  // namespace runtime_rtt
+}  // namespace bench_support

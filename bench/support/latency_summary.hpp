@@ -1,13 +1,13 @@
 // Copyright 2026 Brinkwatch developers
 // Licensed under the Apache License, Version 2.0
 
-#ifndef BRINKWATCH_BENCH__RUNTIME_RTT__LATENCY_SUMMARY_HPP_
-#define BRINKWATCH_BENCH__RUNTIME_RTT__LATENCY_SUMMARY_HPP_
+#ifndef BRINKWATCH_BENCH__SUPPORT__LATENCY_SUMMARY_HPP_
+#define BRINKWATCH_BENCH__SUPPORT__LATENCY_SUMMARY_HPP_
 
 #include <cstddef>
 #include <vector>
 
-namespace runtime_rtt {
+namespace bench_support {
 
 struct LatencySummary
 {
@@ -21,6 +21,6 @@ struct LatencySummary
 /// Median and friends of a set of times in microseconds; all zero for an empty set.
 LatencySummary summarize(std::vector<double> times_us);
 
-}  // namespace runtime_rtt
+}  // namespace bench_support
 
-#endif  // BRINKWATCH_BENCH__RUNTIME_RTT__LATENCY_SUMMARY_HPP_
+#endif  // BRINKWATCH_BENCH__SUPPORT__LATENCY_SUMMARY_HPP_

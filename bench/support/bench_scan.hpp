@@ -1,14 +1,14 @@
 // Copyright 2026 Brinkwatch developers
 // Licensed under the Apache License, Version 2.0
 
-#ifndef BRINKWATCH_BENCH__RUNTIME_RTT__BENCH_SCAN_HPP_
-#define BRINKWATCH_BENCH__RUNTIME_RTT__BENCH_SCAN_HPP_
+#ifndef BRINKWATCH_BENCH__SUPPORT__BENCH_SCAN_HPP_
+#define BRINKWATCH_BENCH__SUPPORT__BENCH_SCAN_HPP_
 
 #include <cstddef>
 
 #include "sensor_msgs/msg/laser_scan.hpp"
 
-namespace runtime_rtt {
+namespace bench_support {
 
 /// Beams of the scanner the guard runs with (270 degrees at 0.25 degree steps).
 constexpr std::size_t kBeamCount = 1081;
@@ -20,6 +20,6 @@ sensor_msgs::msg::LaserScan make_bench_scan();
 /// classic CDR, so ddsperf can be given a sample of exactly the same size.
 std::size_t serialized_size(const sensor_msgs::msg::LaserScan & scan);
 
-}  // namespace runtime_rtt
+}  // namespace bench_support
 
-#endif  // BRINKWATCH_BENCH__RUNTIME_RTT__BENCH_SCAN_HPP_
+#endif  // BRINKWATCH_BENCH__SUPPORT__BENCH_SCAN_HPP_

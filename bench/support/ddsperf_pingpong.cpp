@@ -1,7 +1,7 @@
 // Copyright 2026 Brinkwatch developers
 // Licensed under the Apache License, Version 2.0
 
-#include "ddsperf_pingpong.hpp"
+#include "support/ddsperf_pingpong.hpp"
 
 #include <chrono>
 #include <cstdlib>
@@ -10,9 +10,9 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "child_process.hpp"
+#include "support/child_process.hpp"
 
-namespace runtime_rtt {
+namespace bench_support {
 namespace {
 
 // The configuration fragment a ROS 2 node puts in front of CYCLONEDDS_URI when
@@ -82,4 +82,17 @@ std::vector<double> run_ddsperf_pingpong(const DdsperfRun & run)
   return medians;
 }
 
-}  // namespace runtime_rtt
+DdsperfRun ddsperf_run_from_environment(std::size_t sample_bytes)
+{
+  DdsperfRun run;
+  const char * domain = std::getenv("ROS_DOMAIN_ID");
+  run.domain_id = domain == nullptr || *domain == '\0'
+                      ? 0
+                      : static_cast<std::uint32_t>(std::strtoul(domain, nullptr, 0));
+  const char * localhost = std::getenv("ROS_LOCALHOST_ONLY");
+  run.localhost_only = localhost != nullptr && std::string(localhost) == "1";
+  run.sample_bytes = sample_bytes;
+  return run;
+}
+
+}  // namespace bench_support

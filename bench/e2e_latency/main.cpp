@@ -1,0 +1,183 @@
+// End-to-end latency of the guardian: from writing a 1081-beam scan that holds a nearby escalator
+// feature to receiving its ExceptionHandle in this process, next to Cyclone's own one-way latency
+// (half of ddsperf's ping-pong round trip) for a sample of the scan's size, measured in the same run.
+//
+//   e2e_latency BRINKWATCH_NODE_EXECUTABLE
+//
+// Figures go to standard output as "name value" lines; everything else to standard error.
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <iomanip>
+#include <iostream>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "brinkwatch_scenes/brinkwatch_scenes.hpp"
+#include "brinkwatch_scenes/laser_scan.hpp"
+#include "quorvane_protocol/msg/exception_handle.hpp"
+#include "rclcpp/rclcpp.hpp"
+#include "sensor_msgs/msg/laser_scan.hpp"
+#include "support/bench_scan.hpp"
+#include "support/child_process.hpp"
+#include "support/ddsperf_pingpong.hpp"
+#include "support/latency_summary.hpp"
+
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kRounds = 3;
+constexpr std::size_t kWarmup = 100;
+constexpr std::size_t kSamples = 1000;
+
+void print_figure(const std::string & name, double value)
+{
+  std::cout << name << " " << std::fixed << std::setprecision(3) << value << std::endl;
+}
+
+/// A 270 degree scan taken at the entrance of the demo escalator, where its edges count as near.
+sensor_msgs::msg::LaserScan scan_at_the_entrance()
+{
+  namespace scenes = brinkwatch_scenes;
+  const auto escalator = scenes::demo_escalator();
+  const auto pose = scenes::approach(escalator, 0.0, 0.1, 2).front();
+  sensor_msgs::msg::LaserScan scan;
+  scenes::fill_laser_scan(
+      scenes::cast_scan(scenes::escalator_entrance(escalator), pose, scenes::lidar_270()), scan);
+  scan.header.frame_id = "laser";
+  return scan;
+}
+
+/// Writes scans one at a time and times each until its report comes back.
+class Feeder
+{
+public:
+  Feeder()
+      : node_(std::make_shared<rclcpp::Node>("e2e_latency"))
+      , publisher_(
+            node_->create_publisher<sensor_msgs::msg::LaserScan>("filter_scan", rclcpp::QoS(1)))
+      , subscription_(node_->create_subscription<quorvane_protocol::msg::ExceptionHandle>(
+            "/exception_handle", rclcpp::QoS(10),
+            [this](const quorvane_protocol::msg::ExceptionHandle & report) {
+              last_report_ = report.header.stamp.sec;
+            }))
+      , scan_(scan_at_the_entrance())
+  {
+    executor_.add_node(node_);
+  }
+
+  void wait_for_guardian()
+  {
+    const auto deadline = Clock::now() + 20s;
+    while (publisher_->get_subscription_count() == 0 || subscription_->get_publisher_count() == 0) {
+      if (Clock::now() > deadline) {
+        throw std::runtime_error("brinkwatch_node did not come up");
+      }
+      executor_.spin_once(10ms);
+    }
+    // A first report proves that the scan holds a feature for the node's parameters.
+    if (!feed_one(0)) {
+      throw std::runtime_error("brinkwatch_node does not report the benchmark scan");
+    }
+  }
+
+  std::vector<double> measure(std::size_t warmup, std::size_t samples)
+  {
+    std::vector<double> latencies_us;
+    latencies_us.reserve(samples);
+    for (std::size_t i = 0; i < warmup + samples; ++i) {
+      const auto start = Clock::now();
+      if (!feed_one(static_cast<int32_t>(i + 1))) {
+        throw std::runtime_error("a report went missing");
+      }
+      const std::chrono::duration<double, std::micro> latency = Clock::now() - start;
+      if (i >= warmup) {
+        latencies_us.push_back(latency.count());
+      }
+    }
+    return latencies_us;
+  }
+
+private:
+  // Each scan carries its sequence number as stamp; the report copies the stamp.
+  bool feed_one(int32_t sequence)
+  {
+    scan_.header.stamp.sec = sequence;
+    publisher_->publish(scan_);
+    const auto deadline = Clock::now() + 2s;
+    while (last_report_ != sequence) {
+      if (Clock::now() > deadline) {
+        return false;
+      }
+      executor_.spin_once(100ms);
+    }
+    return true;
+  }
+
+  rclcpp::Node::SharedPtr node_;
+  rclcpp::executors::SingleThreadedExecutor executor_;
+  rclcpp::Publisher<sensor_msgs::msg::LaserScan>::SharedPtr publisher_;
+  rclcpp::Subscription<quorvane_protocol::msg::ExceptionHandle>::SharedPtr subscription_;
+  sensor_msgs::msg::LaserScan scan_;
+  int32_t last_report_{-1};
+};
+
+int compare(int argc, char ** argv)
+{
+  const std::string node_executable = argv[1];
+  const auto scan = scan_at_the_entrance();
+  const std::size_t sample_bytes = bench_support::serialized_size(scan);
+
+  // Reporting on every scan; the detector settings of the demo escalator.
+  bench_support::ChildProcess guardian(
+      {node_executable, "--ros-args", "-p", "enable_pub_exception:=true", "-p",
+       "only_pub_once:=false", "-p", "line_feature_length:=3.0", "-p", "unsafe_distance:=2.0"},
+      {{"SPDLOG_STDOUT", "false"}, {"SPDLOG_SYSTEMD", "false"}, {"SPDLOG_LEVEL", "info"}},
+      bench_support::ChildProcess::Output::kDiscard);
+
+  rclcpp::init(argc, argv);
+  std::vector<double> e2e_medians;
+  std::vector<double> oneway_medians;
+  {
+    Feeder feeder;
+    feeder.wait_for_guardian();
+    for (int round = 1; round <= kRounds; ++round) {
+      e2e_medians.push_back(bench_support::summarize(feeder.measure(kWarmup, kSamples)).median_us);
+      const auto round_trips = bench_support::run_ddsperf_pingpong(
+          bench_support::ddsperf_run_from_environment(sample_bytes));
+      oneway_medians.push_back(bench_support::summarize(round_trips).median_us / 2.0);
+      std::cerr << "e2e_latency: round " << round << ": scan to report " << e2e_medians.back()
+                << " us, ddsperf one-way " << oneway_medians.back() << " us" << std::endl;
+    }
+  }
+  rclcpp::shutdown();
+  guardian.stop(3000ms);
+
+  const double e2e = *std::min_element(e2e_medians.begin(), e2e_medians.end());
+  const double oneway = *std::min_element(oneway_medians.begin(), oneway_medians.end());
+  print_figure("e2e_latency_us", e2e);
+  print_figure("ddsperf_oneway_us", oneway);
+  print_figure("e2e_ratio", e2e / oneway);
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char ** argv)
+{
+  if (argc < 2) {
+    std::cerr << "usage: e2e_latency BRINKWATCH_NODE_EXECUTABLE" << std::endl;
+    return 64;
+  }
+  try {
+    return compare(argc, argv);
+  } catch (const std::exception & e) {
+    std::cerr << "e2e_latency: " << e.what() << std::endl;
+    return 1;
+  }
+}
