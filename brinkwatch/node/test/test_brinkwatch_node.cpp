@@ -10,20 +10,20 @@
 #include <string>
 #include <vector>
 
-#include "child_process.hpp"
 #include "lifecycle_msgs/msg/state.hpp"
 #include "lifecycle_msgs/msg/transition.hpp"
 #include "probe.hpp"
+#include "process_testing/child_process.hpp"
 #include "scans.hpp"
 
 namespace
 {
 
 using namespace std::chrono_literals;
-using brinkwatch_test::ChildProcess;
 using brinkwatch_test::Probe;
 using lifecycle_msgs::msg::State;
 using lifecycle_msgs::msg::Transition;
+using process_testing::ChildProcess;
 
 constexpr auto kStartup = 10s;
 constexpr auto kDelivery = 5s;
@@ -33,14 +33,15 @@ const char * const kReportLine = "[INFO] Brinkwatch find nearby feature, upload 
 
 std::unique_ptr<ChildProcess> start_node(const std::vector<std::string> & parameters)
 {
-  std::vector<std::string> arguments{"--ros-args"};
+  std::vector<std::string> argv{BRINKWATCH_NODE_EXECUTABLE, "--ros-args"};
   for (const auto & p : parameters) {
-    arguments.push_back("-p");
-    arguments.push_back(p);
+    argv.push_back("-p");
+    argv.push_back(p);
   }
-  return std::make_unique<ChildProcess>(
-    BRINKWATCH_NODE_EXECUTABLE, arguments,
-    std::vector<std::string>{"SPDLOG_STDOUT=true", "SPDLOG_SYSTEMD=false", "SPDLOG_LEVEL=info"});
+  process_testing::Options options;
+  options.environment = {
+    {"SPDLOG_STDOUT", "true"}, {"SPDLOG_SYSTEMD", "false"}, {"SPDLOG_LEVEL", "info"}};
+  return std::make_unique<ChildProcess>(argv, options);
 }
 
 class BrinkwatchNode : public ::testing::Test
@@ -76,9 +77,8 @@ TEST_F(BrinkwatchNode, StartsActiveListeningAndAdvertisingTheReportTopic)
 TEST_F(BrinkwatchNode, NamespaceMovesTheMarkersButNotTheReport)
 {
   Probe in_namespace{"/robot/safe_guardian", "/robot/filter_scan", "/robot/safe_guardian_marker"};
-  node = std::make_unique<ChildProcess>(
-    BRINKWATCH_NODE_EXECUTABLE,
-    std::vector<std::string>{"--ros-args", "-r", "__ns:=/robot", "-p", "debug:=true"});
+  node = std::make_unique<ChildProcess>(std::vector<std::string>{
+    BRINKWATCH_NODE_EXECUTABLE, "--ros-args", "-r", "__ns:=/robot", "-p", "debug:=true"});
   ASSERT_TRUE(in_namespace.wait_for_scan_subscribers(1, kStartup)) << node->output();
   EXPECT_TRUE(
     in_namespace.spin_until([&] { return in_namespace.marker_publishers() == 1; }, kDelivery));

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "child_process.hpp"
 #include "probe.hpp"
+#include "process_testing/child_process.hpp"
 #include "scans.hpp"
 
 namespace
@@ -21,11 +21,14 @@ protected:
   static void SetUpTestSuite() { rclcpp::init(0, nullptr); }
   static void TearDownTestSuite() { rclcpp::shutdown(); }
 
-  std::unique_ptr<brinkwatch_test::ChildProcess> start(const std::vector<std::string> & arguments)
+  std::unique_ptr<process_testing::ChildProcess> start(const std::vector<std::string> & arguments)
   {
-    return std::make_unique<brinkwatch_test::ChildProcess>(
-      GUARDIAN_HOST_EXECUTABLE, arguments,
-      std::vector<std::string>{"SPDLOG_STDOUT=true", "SPDLOG_SYSTEMD=false", "SPDLOG_LEVEL=info"});
+    std::vector<std::string> argv{GUARDIAN_HOST_EXECUTABLE};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    process_testing::Options options;
+    options.environment = {
+      {"SPDLOG_STDOUT", "true"}, {"SPDLOG_SYSTEMD", "false"}, {"SPDLOG_LEVEL", "info"}};
+    return std::make_unique<process_testing::ChildProcess>(argv, options);
   }
 
   brinkwatch_test::Probe probe{"/safe_guardian"};

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "child_process.hpp"
 #include "probe.hpp"
+#include "process_testing/child_process.hpp"
 
 namespace
 {
@@ -52,13 +52,14 @@ protected:
 TEST_P(ParameterWarnings, AreLoggedInOrderAndConfigureSucceeds)
 {
   const auto & c = GetParam();
-  std::vector<std::string> arguments{"--ros-args"};
+  std::vector<std::string> argv{BRINKWATCH_NODE_EXECUTABLE, "--ros-args"};
   for (const auto & p : c.parameters) {
-    arguments.insert(arguments.end(), {"-p", p});
+    argv.insert(argv.end(), {"-p", p});
   }
-  brinkwatch_test::ChildProcess node(
-    BRINKWATCH_NODE_EXECUTABLE, arguments,
-    {"SPDLOG_STDOUT=true", "SPDLOG_SYSTEMD=false", "SPDLOG_LEVEL=info"});
+  process_testing::Options options;
+  options.environment = {
+    {"SPDLOG_STDOUT", "true"}, {"SPDLOG_SYSTEMD", "false"}, {"SPDLOG_LEVEL", "info"}};
+  process_testing::ChildProcess node(argv, options);
   brinkwatch_test::Probe probe("/safe_guardian");
   // Illegal values never fail configure: the node comes up and listens all the same.
   ASSERT_TRUE(probe.wait_for_scan_subscribers(1, 10s)) << node.output();
