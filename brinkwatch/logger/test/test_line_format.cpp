@@ -83,8 +83,8 @@ TEST(LineFormat, ColourTerminalGetsPlainTextWithoutEscapeSequences)
   auto environment = console_at_info();
   environment["TERM"] = "xterm-256color";
   environment["COLORTERM"] = "truecolor";
-  const auto child =
-      test_support::run_child_on_terminal(LOG_PROBE_EXECUTABLE, {"levels"}, environment);
+  const auto child = test_support::run_child(
+      LOG_PROBE_EXECUTABLE, {"levels"}, environment, process_testing::Output::kTerminal);
   ASSERT_EQ(child.exit_code, 0);
   EXPECT_EQ(child.out.find('\x1b'), std::string::npos);
   EXPECT_EQ(

@@ -90,7 +90,8 @@ ChildProcess::ChildProcess(const std::vector<std::string> & argv, const Options 
     throw std::invalid_argument("a child process needs a program");
   }
   const std::string program = detail::find_program(argv.front());
-  detail::StandardStreams streams;
+  detail::ChildSetup setup;
+  setup.end_with_parent = options.end_with_parent;
   ScopedDescriptor output_file;
   ScopedDescriptor errors_file;
   ScopedDescriptor null_device;
@@ -98,18 +99,18 @@ ChildProcess::ChildProcess(const std::vector<std::string> & argv, const Options 
     switch (options.output) {
       case Output::kCapture:
         output_file = create_capture_file(output_path_);
-        streams.output = output_file.get();
+        setup.output = output_file.get();
         break;
       case Output::kTerminal:
         terminal_reader_ =
             std::make_unique<TerminalReader>(create_capture_file(output_path_).release());
-        streams.input = terminal_reader_->child_end();
-        streams.output = terminal_reader_->child_end();
-        streams.output_is_terminal = true;
+        setup.input = terminal_reader_->child_end();
+        setup.output = terminal_reader_->child_end();
+        setup.output_is_terminal = true;
         break;
       case Output::kDiscard:
         null_device = open_null();
-        streams.output = null_device.get();
+        setup.output = null_device.get();
         break;
       case Output::kInherit:
         break;
@@ -117,22 +118,22 @@ ChildProcess::ChildProcess(const std::vector<std::string> & argv, const Options 
     switch (options.errors) {
       case Errors::kWithOutput:
         // Duplicated after standard output has been set up, whatever it is.
-        streams.errors = STDOUT_FILENO;
+        setup.errors = STDOUT_FILENO;
         break;
       case Errors::kCapture:
         errors_file = create_capture_file(errors_path_);
-        streams.errors = errors_file.get();
+        setup.errors = errors_file.get();
         break;
       case Errors::kDiscard:
         if (null_device.get() < 0) {
           null_device = open_null();
         }
-        streams.errors = null_device.get();
+        setup.errors = null_device.get();
         break;
       case Errors::kInherit:
         break;
     }
-    pid_ = detail::spawn(program, argv, detail::child_environment(options), streams);
+    pid_ = detail::spawn(program, argv, detail::child_environment(options), setup);
   } catch (...) {
     terminal_reader_.reset();
     unlink_captures();

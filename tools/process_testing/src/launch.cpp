@@ -3,7 +3,9 @@
 
 #include "launch.hpp"
 
+#include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/prctl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -79,7 +81,7 @@ std::string find_program(const std::string & name)
 
 pid_t spawn(
     const std::string & program, std::vector<std::string> argv,
-    std::vector<std::string> environment, const StandardStreams & streams)
+    std::vector<std::string> environment, const ChildSetup & setup)
 {
   const std::vector<char *> argv_pointers = pointers_to(argv);
   const std::vector<char *> environment_pointers = pointers_to(environment);
@@ -88,18 +90,21 @@ pid_t spawn(
     throw std::system_error(errno, std::generic_category(), "fork for " + program);
   }
   if (pid == 0) {
-    if (streams.output_is_terminal) {
+    if (setup.end_with_parent) {
+      prctl(PR_SET_PDEATHSIG, SIGTERM);
+    }
+    if (setup.output_is_terminal) {
       setsid();
-      ioctl(streams.output, TIOCSCTTY, 0);
+      ioctl(setup.output, TIOCSCTTY, 0);
     }
-    if (streams.input >= 0) {
-      dup2(streams.input, STDIN_FILENO);
+    if (setup.input >= 0) {
+      dup2(setup.input, STDIN_FILENO);
     }
-    if (streams.output >= 0) {
-      dup2(streams.output, STDOUT_FILENO);
+    if (setup.output >= 0) {
+      dup2(setup.output, STDOUT_FILENO);
     }
-    if (streams.errors >= 0) {
-      dup2(streams.errors, STDERR_FILENO);
+    if (setup.errors >= 0) {
+      dup2(setup.errors, STDERR_FILENO);
     }
     execve(program.c_str(), argv_pointers.data(), environment_pointers.data());
     _exit(127);

@@ -13,14 +13,16 @@
 
 namespace process_testing::detail {
 
-/// Descriptors the child gets as its standard streams; -1 keeps the parent's.
-struct StandardStreams
+/// What the child sets up between fork and exec. Descriptors for its standard streams; -1 keeps
+/// the parent's.
+struct ChildSetup
 {
   int input = -1;
   int output = -1;
   int errors = -1;
   /// The child's output is this terminal: it becomes the controlling terminal of a new session.
   bool output_is_terminal = false;
+  bool end_with_parent = false;
 };
 
 /// The parent's environment (or only the variables a clean one keeps) with `options` applied.
@@ -33,7 +35,7 @@ std::string find_program(const std::string & name);
 /// the child of a multi-threaded parent calls only async-signal-safe functions.
 pid_t spawn(
     const std::string & program, std::vector<std::string> argv,
-    std::vector<std::string> environment, const StandardStreams & streams);
+    std::vector<std::string> environment, const ChildSetup & setup);
 
 }  // namespace process_testing::detail
 

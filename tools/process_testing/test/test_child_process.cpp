@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
@@ -200,6 +202,42 @@ TEST(ChildProcess, DestructionKillsAndReapsARunningChild)
   EXPECT_EQ(waitpid(pid, nullptr, WNOHANG), -1);
   EXPECT_EQ(errno, ECHILD);
   EXPECT_EQ(kill(pid, 0), -1);
+}
+
+/// The exit code of a child started with `end_with_parent` by a parent that dies without cleaning
+/// up; the orphan comes back to this process, which becomes its reaper.
+int exit_code_of_orphan(bool end_with_parent)
+{
+  EXPECT_EQ(prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
+  int pid_pipe[2];
+  EXPECT_EQ(pipe(pid_pipe), 0);
+  const pid_t parent = fork();
+  if (parent == 0) {
+    Options options;
+    options.end_with_parent = end_with_parent;
+    options.output = Output::kDiscard;
+    auto * orphan = new ChildProcess(shell("exec sleep 1"), options);
+    const pid_t orphan_pid = orphan->pid();
+    if (write(pid_pipe[1], &orphan_pid, sizeof orphan_pid) != sizeof orphan_pid) {
+      _exit(1);
+    }
+    _exit(0);  // no destructor runs: the child is left behind
+  }
+  close(pid_pipe[1]);
+  pid_t orphan_pid = -1;
+  EXPECT_EQ(read(pid_pipe[0], &orphan_pid, sizeof orphan_pid), ssize_t{sizeof orphan_pid});
+  close(pid_pipe[0]);
+  int status = 0;
+  waitpid(parent, &status, 0);
+  EXPECT_EQ(waitpid(orphan_pid, &status, 0), orphan_pid);
+  EXPECT_EQ(prctl(PR_SET_CHILD_SUBREAPER, 0), 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+TEST(ChildProcess, ChildEndsWithItsParentOnlyWhenAskedTo)
+{
+  EXPECT_EQ(exit_code_of_orphan(true), 128 + SIGTERM);
+  EXPECT_EQ(exit_code_of_orphan(false), 0) << "an ordinary child runs to its own end";
 }
 
 TEST(ChildProcess, CapturedOutputFilesAreRemovedWithTheObject)

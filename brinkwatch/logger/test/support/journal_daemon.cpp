@@ -15,18 +15,19 @@
 #include "journal_daemon.hpp"
 
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/file.h>
-#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/un.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <exception>
 #include <filesystem>
+#include <string>
 #include <thread>
+#include <vector>
 
 namespace test_support {
 namespace {
@@ -53,13 +54,6 @@ bool journal_socket_listening()
       connect(fd, reinterpret_cast<const sockaddr *>(&address), sizeof(address)) == 0;
   close(fd);
   return listening;
-}
-
-/// True once `pid` has exited (and is reaped).
-bool has_exited(pid_t pid)
-{
-  int status = 0;
-  return waitpid(pid, &status, WNOHANG) == pid;
 }
 
 }  // namespace
@@ -97,28 +91,25 @@ void JournalDaemon::start()
   created_socket_directory_ = !std::filesystem::exists(kSocketDirectory);
   created_journal_directory_ = !std::filesystem::exists(kRuntimeJournalDirectory);
 
-  pid_ = fork();
-  if (pid_ < 0) {
-    problem_ = std::string("fork: ") + std::strerror(errno);
+  process_testing::Options options;
+  options.clean_environment = true;
+  options.environment = {{"PATH", "/usr/sbin:/usr/bin:/sbin:/bin"}};
+  options.output = process_testing::Output::kDiscard;
+  options.errors = process_testing::Errors::kDiscard;
+  // If the test dies, journald must not outlive it.
+  options.end_with_parent = true;
+  try {
+    journald_ = std::make_unique<process_testing::ChildProcess>(
+        std::vector<std::string>{kJournald}, options);
+  } catch (const std::exception & e) {
+    problem_ = std::string("starting systemd-journald: ") + e.what();
     return;
-  }
-  if (pid_ == 0) {
-    // If the test dies, journald must not outlive it.
-    prctl(PR_SET_PDEATHSIG, SIGTERM);
-    const int null_fd = open("/dev/null", O_RDWR);
-    dup2(null_fd, STDIN_FILENO);
-    dup2(null_fd, STDOUT_FILENO);
-    dup2(null_fd, STDERR_FILENO);
-    char * const argv[] = {const_cast<char *>(kJournald), nullptr};
-    char * const envp[] = {const_cast<char *>("PATH=/usr/sbin:/usr/bin:/sbin:/bin"), nullptr};
-    execve(kJournald, argv, envp);
-    _exit(127);
   }
 
   const auto deadline = std::chrono::steady_clock::now() + kStartTimeout;
   while (!journal_socket_listening()) {
-    if (has_exited(pid_)) {
-      pid_ = -1;
+    if (!journald_->running()) {
+      journald_.reset();
       problem_ = "systemd-journald exited at start";
       return;
     }
@@ -132,18 +123,9 @@ void JournalDaemon::start()
 
 void JournalDaemon::stop()
 {
-  if (pid_ > 0) {
-    kill(pid_, SIGTERM);
-    const auto deadline = std::chrono::steady_clock::now() + kStopTimeout;
-    while (!has_exited(pid_)) {
-      if (std::chrono::steady_clock::now() > deadline) {
-        kill(pid_, SIGKILL);
-        waitpid(pid_, nullptr, 0);
-        break;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    pid_ = -1;
+  if (journald_) {
+    journald_->stop(kStopTimeout);
+    journald_.reset();
   }
   std::error_code ignored;
   if (created_socket_directory_) {

@@ -15,9 +15,10 @@
 #ifndef SUPPORT__JOURNAL_DAEMON_HPP_
 #define SUPPORT__JOURNAL_DAEMON_HPP_
 
-#include <sys/types.h>
-
+#include <memory>
 #include <string>
+
+#include "process_testing/child_process.hpp"
 
 namespace test_support {
 
@@ -47,7 +48,7 @@ private:
 
   std::string problem_;
   int lock_fd_ = -1;
-  pid_t pid_ = -1;
+  std::unique_ptr<process_testing::ChildProcess> journald_;
   bool created_socket_directory_ = false;
   bool created_journal_directory_ = false;
 };

@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "child_process.hpp"
+#include "run_child.hpp"
 
 namespace test_support {
 

@@ -54,6 +54,9 @@ struct Options
   bool clean_environment = false;
   Output output = Output::kCapture;
   Errors errors = Errors::kWithOutput;
+  /// The child gets SIGTERM when the thread that started it ends, so that a daemon started for a
+  /// test never outlives a test that crashed. Start such children from a thread that lives on.
+  bool end_with_parent = false;
 };
 
 /// A program started as a separate process. argv[0] is the program: a path, or a name looked up
