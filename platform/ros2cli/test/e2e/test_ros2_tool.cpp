@@ -4,13 +4,15 @@
 // The `ros2` executable against a separate talker process, both talking DDS.
 
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "process.hpp"
+#include "process_testing/child_process.hpp"
 
 namespace ros2cli_test {
 namespace {
@@ -25,33 +27,73 @@ bool ends_with(const std::string & text, const std::string & suffix)
          text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
+struct ProcessResult
+{
+  /// Exit code; 128 + the signal number when a signal ended the process.
+  int exit_code = -1;
+  std::string out;
+  std::string err;
+  /// True when the process had to be killed at the time limit.
+  bool timed_out = false;
+};
+
 class Ros2Tool : public ::testing::Test
 {
 protected:
   static void SetUpTestSuite()
   {
-    talker_ = std::make_unique<BackgroundProcess>(std::vector<std::string>{TALKER_EXECUTABLE});
+    // Its output goes to the test's own.
+    process_testing::Options options;
+    options.output = process_testing::Output::kInherit;
+    options.errors = process_testing::Errors::kInherit;
+    talker_ = std::make_unique<process_testing::ChildProcess>(
+        std::vector<std::string>{TALKER_EXECUTABLE}, options);
     // Wait until the talker is in the graph, so that every test starts from a discovered peer.
     const ProcessResult ready = ros2({"param", "get", "/talker", "rate", "--timeout", "20"});
     ASSERT_EQ(ready.exit_code, 0) << ready.err;
   }
 
-  static void TearDownTestSuite() { talker_.reset(); }
+  static void TearDownTestSuite()
+  {
+    if (talker_) {
+      talker_->stop(seconds(5), SIGINT);
+      talker_.reset();
+    }
+  }
 
-  /// Runs the tool; generous limits keep slow sanitizer builds from failing, the tool's own
+  /// Runs the tool to its end; with `interrupt_after` it gets SIGINT at that time, as from a user
+  /// pressing Ctrl-C. Generous limits keep slow sanitizer builds from failing, the tool's own
   /// --timeout decides how long a failure takes.
   static ProcessResult ros2(
       std::vector<std::string> arguments,
       std::optional<milliseconds> interrupt_after = std::nullopt)
   {
+    const milliseconds limit = seconds(60);
     arguments.insert(arguments.begin(), ROS2_EXECUTABLE);
-    return run_process(arguments, seconds(60), interrupt_after);
+    process_testing::Options options;
+    options.errors = process_testing::Errors::kCapture;
+    process_testing::ChildProcess tool(arguments, options);
+    ProcessResult result;
+    milliseconds left = limit;
+    if (interrupt_after && !tool.wait_for_exit(*interrupt_after)) {
+      tool.send_signal(SIGINT);
+      left -= *interrupt_after;
+    }
+    std::optional<int> exit_code = tool.wait_for_exit(left);
+    if (!exit_code) {
+      result.timed_out = true;
+      exit_code = tool.stop(milliseconds(0), SIGKILL);
+    }
+    result.exit_code = *exit_code;
+    result.out = tool.output();
+    result.err = tool.errors();
+    return result;
   }
 
-  static std::unique_ptr<BackgroundProcess> talker_;
+  static std::unique_ptr<process_testing::ChildProcess> talker_;
 };
 
-std::unique_ptr<BackgroundProcess> Ros2Tool::talker_;
+std::unique_ptr<process_testing::ChildProcess> Ros2Tool::talker_;
 
 TEST_F(Ros2Tool, NodeListShowsThePeersButNotHiddenNodes)
 {
