@@ -16,18 +16,46 @@
 #include <vector>
 
 #include "fastdds_peer/scan_pattern.hpp"
-#include "peer_process.hpp"
+#include "process_testing/child_process.hpp"
 #include "rclcpp/rclcpp.hpp"
 #include "sensor_msgs/msg/laser_scan.hpp"
 
 namespace {
 
 using namespace std::chrono_literals;
-using fastdds_peer_test::PeerProcess;
 using sensor_msgs::msg::LaserScan;
 namespace pattern = fastdds_peer::scan_pattern;
 
 constexpr auto kDeliveryLimit = 20s;
+
+/// The Fast DDS peer as a process of its own, with the test's environment (domain, loopback) and
+/// its messages in the test log.
+class PeerProcess : public process_testing::ChildProcess
+{
+public:
+  explicit PeerProcess(std::vector<std::string> arguments)
+      : ChildProcess(with_program(std::move(arguments)), log_to_test_output())
+  {
+  }
+
+  /// The exit code if the peer has ended, without waiting.
+  std::optional<int> poll() { return wait_for_exit(0ms); }
+
+private:
+  static std::vector<std::string> with_program(std::vector<std::string> arguments)
+  {
+    arguments.insert(arguments.begin(), FASTDDS_PEER_EXECUTABLE);
+    return arguments;
+  }
+
+  static process_testing::Options log_to_test_output()
+  {
+    process_testing::Options options;
+    options.output = process_testing::Output::kInherit;
+    options.errors = process_testing::Errors::kInherit;
+    return options;
+  }
+};
 
 class InteropTest : public ::testing::Test
 {
