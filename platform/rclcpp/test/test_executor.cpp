@@ -302,13 +302,13 @@ class Signals : public ::testing::TestWithParam<int>
 TEST_P(Signals, StopASpinningProcessCleanly)
 {
   peer::PeerProcess spinner({"spin"});
-  ASSERT_TRUE(spinner.wait_for_line("ready"));
+  ASSERT_TRUE(spinner.wait_for_line("ready", peer::kTimeout));
   std::this_thread::sleep_for(100ms);  // let it block in the wait
-  spinner.signal(GetParam());
-  const auto stopped = spinner.wait_for_line("stopped");
+  spinner.send_signal(GetParam());
+  const auto stopped = spinner.wait_for_line("stopped", peer::kTimeout);
   ASSERT_TRUE(stopped);
   EXPECT_EQ(*stopped, "stopped: signal handler");
-  EXPECT_EQ(spinner.wait_exit(), 0);
+  EXPECT_EQ(spinner.wait_for_exit(peer::kTimeout), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(SigIntAndSigTerm, Signals, ::testing::Values(SIGINT, SIGTERM));

@@ -63,7 +63,7 @@ TEST_F(PubSub, FullLaserScanArrivesIntactFromAnotherProcess)
       "/scan_1081", rclcpp::QoS(10),
       [&received](sensor_msgs::msg::LaserScan::ConstSharedPtr scan) { received.push_back(*scan); });
   peer::PeerProcess publisher({"scan_publisher", "/scan_1081", "1081"});
-  ASSERT_TRUE(publisher.wait_for_line("ready /scan_1081"));
+  ASSERT_TRUE(publisher.wait_for_line("ready /scan_1081", peer::kTimeout));
   ASSERT_TRUE(spin_until([&] { return received.size() >= 3; }));
   for (const auto & scan : received) {
     // 1081 beams are ~8.7 kB, so each sample crossed the network in several DDSI fragments.
@@ -82,8 +82,8 @@ TEST_F(PubSub, KeepLastOneHandsABusySubscriberTheNewestSample)
       "/burst", rclcpp::QoS(1), [&codes](const ExceptionHandle & m) { codes.push_back(m.code); });
   peer::PeerProcess publisher({"burst", "/burst", "50", "reliable"});
   // Not spinning while the peer publishes: this subscriber is busy elsewhere.
-  ASSERT_TRUE(publisher.wait_for_line("published"));
-  ASSERT_EQ(publisher.wait_exit(), 0);
+  ASSERT_TRUE(publisher.wait_for_line("published", peer::kTimeout));
+  ASSERT_EQ(publisher.wait_for_exit(peer::kTimeout), 0);
   spin_until([&] { return !codes.empty(); }, 2s);
   executor_.spin_some();
   EXPECT_EQ(codes, std::vector<int32_t>{50});
@@ -100,10 +100,10 @@ TEST_F(PubSub, BestEffortPublisherDoesNotReachReliableSubscription)
       "/lossy", rclcpp::QoS(10).best_effort(),
       [&best_effort_codes](const ExceptionHandle & m) { best_effort_codes.push_back(m.code); });
   peer::PeerProcess publisher({"burst", "/lossy", "20", "best_effort"});
-  ASSERT_TRUE(publisher.wait_for_line("published"));
+  ASSERT_TRUE(publisher.wait_for_line("published", peer::kTimeout));
   EXPECT_EQ(reliable->get_publisher_count(), 0u);
   EXPECT_EQ(best_effort->get_publisher_count(), 1u);
-  spin_until([&] { return publisher.wait_exit(0ms).has_value(); });
+  spin_until([&] { return publisher.wait_for_exit(0ms).has_value(); });
   executor_.spin_some();
   EXPECT_TRUE(reliable_codes.empty());
   EXPECT_FALSE(best_effort_codes.empty());
@@ -120,7 +120,7 @@ TEST_F(PubSub, RemappingAndNamespacesMoveThePeersTopic)
   peer::PeerProcess talker(
       {"talker", "chatter", "--ros-args", "-r", "__ns:=/robot", "-r", "chatter:=talk", "-r",
        "__node:=speaker"});
-  const auto ready = talker.wait_for_line("ready");
+  const auto ready = talker.wait_for_line("ready", peer::kTimeout);
   ASSERT_TRUE(ready);
   EXPECT_EQ(*ready, "ready /robot/speaker /robot/talk");
   ASSERT_TRUE(spin_until([&] { return moved.size() >= 3; }));

@@ -46,7 +46,7 @@ TEST_F(Services, ConcurrentRequestsFromTwoClientsEachGetTheirOwnReply)
   // all 80 outstanding ones (with the default depth of 10, ROS 2 drops the older ones too).
   const rclcpp::QoS qos = rclcpp::ServicesQoS(rclcpp::KeepLast(100));
   peer::PeerProcess server({"echo_server", "/echo", "100"});
-  ASSERT_TRUE(server.wait_for_line("ready /echo"));
+  ASSERT_TRUE(server.wait_for_line("ready /echo", peer::kTimeout));
   auto first = node_->create_client<GetParameters>("/echo", qos);
   auto second = node_->create_client<GetParameters>("echo", qos);
   ASSERT_TRUE(first->wait_for_service(10s));

@@ -6,8 +6,6 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <chrono>
 #include <condition_variable>
@@ -24,6 +22,7 @@
 #include "lifecycle_msgs/srv/get_available_states.hpp"
 #include "lifecycle_msgs/srv/get_available_transitions.hpp"
 #include "lifecycle_msgs/srv/get_state.hpp"
+#include "process_testing/child_process.hpp"
 #include "rclcpp/executors/single_threaded_executor.hpp"
 #include "rclcpp/node.hpp"
 #include "rclcpp/utilities.hpp"
@@ -31,8 +30,6 @@
 #ifndef LIFECYCLE_TEST_NODE
 #error "LIFECYCLE_TEST_NODE must name the lifecycle node executable"
 #endif
-
-extern char ** environ;
 
 namespace {
 
@@ -45,8 +42,11 @@ class RemoteLifecycle : public ::testing::Test
 protected:
   void SetUp() override
   {
-    char * const argv[] = {const_cast<char *>(LIFECYCLE_TEST_NODE), nullptr};
-    ASSERT_EQ(posix_spawn(&child_, LIFECYCLE_TEST_NODE, nullptr, nullptr, argv, environ), 0);
+    process_testing::Options options;
+    options.output = process_testing::Output::kInherit;
+    options.errors = process_testing::Errors::kInherit;
+    child_ = std::make_unique<process_testing::ChildProcess>(
+        std::vector<std::string>{LIFECYCLE_TEST_NODE}, options);
 
     rclcpp::init(0, nullptr);
     node_ = std::make_shared<rclcpp::Node>("lifecycle_driver");
@@ -68,11 +68,8 @@ protected:
     events_.reset();
     node_.reset();
     rclcpp::shutdown();
-    if (child_ > 0) {
-      kill(child_, SIGINT);
-      int status = 0;
-      waitpid(child_, &status, 0);
-      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+    if (child_) {
+      EXPECT_EQ(child_->stop(20s, SIGINT), 0);
     }
   }
 
@@ -117,7 +114,7 @@ protected:
     return received_;
   }
 
-  pid_t child_ = 0;
+  std::unique_ptr<process_testing::ChildProcess> child_;
   std::shared_ptr<rclcpp::Node> node_;
   std::shared_ptr<rclcpp::Subscription<lifecycle_msgs::msg::TransitionEvent>> events_;
   rclcpp::executors::SingleThreadedExecutor executor_;
