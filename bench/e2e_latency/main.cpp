@@ -18,11 +18,11 @@
 
 #include "brinkwatch_scenes/brinkwatch_scenes.hpp"
 #include "brinkwatch_scenes/laser_scan.hpp"
+#include "process_testing/child_process.hpp"
 #include "quorvane_protocol/msg/exception_handle.hpp"
 #include "rclcpp/rclcpp.hpp"
 #include "sensor_msgs/msg/laser_scan.hpp"
 #include "support/bench_scan.hpp"
-#include "support/child_process.hpp"
 #include "support/ddsperf_pingpong.hpp"
 #include "support/latency_summary.hpp"
 
@@ -134,11 +134,15 @@ int compare(int argc, char ** argv)
   const std::size_t sample_bytes = bench_support::serialized_size(scan);
 
   // Reporting on every scan; the detector settings of the demo escalator.
-  bench_support::ChildProcess guardian(
+  process_testing::Options guardian_options;
+  guardian_options.environment = {
+      {"SPDLOG_STDOUT", "false"}, {"SPDLOG_SYSTEMD", "false"}, {"SPDLOG_LEVEL", "info"}};
+  guardian_options.output = process_testing::Output::kDiscard;
+  guardian_options.errors = process_testing::Errors::kInherit;
+  process_testing::ChildProcess guardian(
       {node_executable, "--ros-args", "-p", "enable_pub_exception:=true", "-p",
        "only_pub_once:=false", "-p", "line_feature_length:=3.0", "-p", "unsafe_distance:=2.0"},
-      {{"SPDLOG_STDOUT", "false"}, {"SPDLOG_SYSTEMD", "false"}, {"SPDLOG_LEVEL", "info"}},
-      bench_support::ChildProcess::Output::kDiscard);
+      guardian_options);
 
   rclcpp::init(argc, argv);
   std::vector<double> e2e_medians;

@@ -23,10 +23,10 @@
 #include <string>
 #include <vector>
 
+#include "process_testing/child_process.hpp"
 #include "rclcpp/rclcpp.hpp"
 #include "rtt_roles.hpp"
 #include "support/bench_scan.hpp"
-#include "support/child_process.hpp"
 #include "support/ddsperf_pingpong.hpp"
 #include "support/latency_summary.hpp"
 
@@ -77,8 +77,10 @@ int compare(int argc, char ** argv)
   const auto listener_run = ddsperf_run_like_this_process(sample_bytes, false);
   const auto waitset_run = ddsperf_run_like_this_process(sample_bytes, true);
 
-  bench_support::ChildProcess pong(
-      {own_executable(), "pong"}, {}, bench_support::ChildProcess::Output::kDiscard);
+  process_testing::Options pong_options;
+  pong_options.output = process_testing::Output::kDiscard;
+  pong_options.errors = process_testing::Errors::kInherit;
+  process_testing::ChildProcess pong({own_executable(), "pong"}, pong_options);
   rclcpp::init(argc, argv);
   std::vector<double> runtime_medians;
   std::vector<double> ddsperf_medians;

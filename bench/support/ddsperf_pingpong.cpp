@@ -5,12 +5,11 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <map>
 #include <regex>
 #include <sstream>
 #include <stdexcept>
 
-#include "support/child_process.hpp"
+#include "process_testing/child_process.hpp"
 
 namespace bench_support {
 namespace {
@@ -57,20 +56,22 @@ std::vector<double> parse_ddsperf_round_trips(const std::string & output, std::s
 
 std::vector<double> run_ddsperf_pingpong(const DdsperfRun & run)
 {
-  const std::map<std::string, std::string> env{
-      {"CYCLONEDDS_URI", cyclonedds_uri(run.localhost_only)}};
+  process_testing::Options options;
+  options.environment = {{"CYCLONEDDS_URI", cyclonedds_uri(run.localhost_only)}};
+  options.errors = process_testing::Errors::kInherit;
   const std::string domain = std::to_string(run.domain_id);
   const std::string size = std::to_string(ddsperf_size_for(run.sample_bytes));
   const std::string trigger = run.waitset ? "waitset" : "listener";
 
-  ChildProcess pong(
-      {"ddsperf", "-i", domain, "-D", std::to_string(run.seconds + 5), "pong", trigger}, env,
-      ChildProcess::Output::kDiscard);
-  ChildProcess ping(
+  options.output = process_testing::Output::kDiscard;
+  process_testing::ChildProcess pong(
+      {"ddsperf", "-i", domain, "-D", std::to_string(run.seconds + 5), "pong", trigger}, options);
+  options.output = process_testing::Output::kCapture;
+  process_testing::ChildProcess ping(
       {"ddsperf", "-i", domain, "-D", std::to_string(run.seconds), "ping", "size", size, trigger},
-      env, ChildProcess::Output::kCapture);
-  const std::string output = ping.read_all_output();
+      options);
   ping.wait();
+  const std::string output = ping.output();
   pong.stop(std::chrono::milliseconds(2000));
 
   std::vector<double> medians =

@@ -147,11 +147,12 @@ ChildProcess::ChildProcess(const std::vector<std::string> & argv, const Options 
 
 ChildProcess::~ChildProcess()
 {
-  if (!try_reap(false)) {
+  if (!exit_code_) {
     kill(pid_, SIGKILL);
-    try_reap(true);
   }
+  // Let go of the terminal first: its reader would wait for anything the child left holding it.
   terminal_reader_.reset();
+  try_reap(true);
   unlink_captures();
 }
 

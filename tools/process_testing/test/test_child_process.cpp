@@ -204,6 +204,16 @@ TEST(ChildProcess, DestructionKillsAndReapsARunningChild)
   EXPECT_EQ(kill(pid, 0), -1);
 }
 
+TEST(ChildProcess, DestructionDoesNotWaitForWhatTheChildLeftOnItsTerminal)
+{
+  Options options;
+  options.output = Output::kTerminal;
+  // The background sleep keeps the terminal open after the shell itself is gone.
+  ChildProcess child(shell("sleep 300 & echo ready; wait"), options);
+  ASSERT_TRUE(child.wait_for_output("ready", 10s));
+  // Reaching the end of the test within its time limit is the check.
+}
+
 /// The exit code of a child started with `end_with_parent` by a parent that dies without cleaning
 /// up; the orphan comes back to this process, which becomes its reaper.
 int exit_code_of_orphan(bool end_with_parent)
