@@ -4,23 +4,22 @@
 #include "brinkwatch/brinkwatch.hpp"
 #include "brinkwatch_impl.hpp"
 
-namespace safe_guardian
-{
+namespace safe_guardian {
 
 Brinkwatch::Brinkwatch(std::shared_ptr<rclcpp_lifecycle::LifecycleNode> node)
-: Brinkwatch(node->get_node_parameters_interface(), node->get_node_topics_interface())
+    : Brinkwatch(node->get_node_parameters_interface(), node->get_node_topics_interface())
 {
 }
 
 Brinkwatch::Brinkwatch(std::shared_ptr<rclcpp::Node> node)
-: Brinkwatch(node->get_node_parameters_interface(), node->get_node_topics_interface())
+    : Brinkwatch(node->get_node_parameters_interface(), node->get_node_topics_interface())
 {
 }
 
 Brinkwatch::Brinkwatch(
-  std::shared_ptr<rclcpp::node_interfaces::NodeParametersInterface> node_parameters,
-  std::shared_ptr<rclcpp::node_interfaces::NodeTopicsInterface> node_topics)
-: impl(std::make_unique<BrinkwatchImpl>(std::move(node_parameters), std::move(node_topics)))
+    std::shared_ptr<rclcpp::node_interfaces::NodeParametersInterface> node_parameters,
+    std::shared_ptr<rclcpp::node_interfaces::NodeTopicsInterface> node_topics)
+    : impl(std::make_unique<BrinkwatchImpl>(std::move(node_parameters), std::move(node_topics)))
 {
 }
 

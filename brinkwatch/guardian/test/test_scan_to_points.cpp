@@ -8,15 +8,14 @@
 
 #include "brinkwatch/utils.hpp"
 
-namespace
-{
+namespace {
 
 constexpr float kNan = std::numeric_limits<float>::quiet_NaN();
 constexpr float kInf = std::numeric_limits<float>::infinity();
 
 std::shared_ptr<sensor_msgs::msg::LaserScan> make_scan(
-  std::vector<float> ranges, std::vector<float> intensities, float angle_min = 0.0F,
-  float angle_increment = 0.01F)
+    std::vector<float> ranges, std::vector<float> intensities, float angle_min = 0.0F,
+    float angle_increment = 0.01F)
 {
   auto scan = std::make_shared<sensor_msgs::msg::LaserScan>();
   scan->angle_min = angle_min;
@@ -55,19 +54,19 @@ TEST_P(DefaultWindow, KeepsOnlySamplesStrictlyInsideBothWindows)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-  Samples, DefaultWindow,
-  ::testing::Values(
-    WindowCase{"inside", 5.0F, 500.0F, true}, WindowCase{"range_zero", 0.0F, 500.0F, false},
-    WindowCase{"range_at_max", 10.0F, 500.0F, false},
-    WindowCase{"range_just_below_max", 9.999F, 500.0F, true},
-    WindowCase{"intensity_at_min", 5.0F, 110.0F, false},
-    WindowCase{"intensity_at_max", 5.0F, 1000.0F, false},
-    WindowCase{"intensity_just_above_min", 5.0F, 110.01F, true},
-    WindowCase{"range_nan", kNan, 500.0F, false}, WindowCase{"range_inf", kInf, 500.0F, false},
-    WindowCase{"range_negative_inf", -kInf, 500.0F, false},
-    WindowCase{"intensity_nan", 5.0F, kNan, false},
-    WindowCase{"intensity_inf", 5.0F, kInf, false}),
-  [](const auto & info) { return info.param.name; });
+    Samples, DefaultWindow,
+    ::testing::Values(
+        WindowCase{"inside", 5.0F, 500.0F, true}, WindowCase{"range_zero", 0.0F, 500.0F, false},
+        WindowCase{"range_at_max", 10.0F, 500.0F, false},
+        WindowCase{"range_just_below_max", 9.999F, 500.0F, true},
+        WindowCase{"intensity_at_min", 5.0F, 110.0F, false},
+        WindowCase{"intensity_at_max", 5.0F, 1000.0F, false},
+        WindowCase{"intensity_just_above_min", 5.0F, 110.01F, true},
+        WindowCase{"range_nan", kNan, 500.0F, false}, WindowCase{"range_inf", kInf, 500.0F, false},
+        WindowCase{"range_negative_inf", -kInf, 500.0F, false},
+        WindowCase{"intensity_nan", 5.0F, kNan, false},
+        WindowCase{"intensity_inf", 5.0F, kInf, false}),
+    [](const auto & info) { return info.param.name; });
 
 TEST(ScanToPoints, EmptyScanClearsEarlierPoints)
 {
@@ -84,8 +83,8 @@ TEST(ScanToPoints, PointsLieAlongTheirBeams)
   std::vector<float> intensities(181, 500.0F);
   std::vector<tuw::Point2D> points;
   utils::trans_from_scan_to_point(
-    make_scan(ranges, intensities, static_cast<float>(-M_PI / 2), static_cast<float>(M_PI / 180)),
-    points, keep_all);
+      make_scan(ranges, intensities, static_cast<float>(-M_PI / 2), static_cast<float>(M_PI / 180)),
+      points, keep_all);
   ASSERT_EQ(points.size(), 181U);
   EXPECT_NEAR(points[90].x(), 2.0, 1e-5);
   EXPECT_NEAR(points[90].y(), 0.0, 1e-5);
@@ -98,7 +97,7 @@ TEST(ScanToPoints, FollowsScanOrderForNegativeIncrement)
 {
   std::vector<tuw::Point2D> points;
   utils::trans_from_scan_to_point(
-    make_scan({1.0F, 1.0F, 1.0F}, {500.0F, 500.0F, 500.0F}, 0.5F, -0.5F), points, keep_all);
+      make_scan({1.0F, 1.0F, 1.0F}, {500.0F, 500.0F, 500.0F}, 0.5F, -0.5F), points, keep_all);
   ASSERT_EQ(points.size(), 3U);
   EXPECT_GT(points[0].y(), points[1].y());
   EXPECT_GT(points[1].y(), points[2].y());
@@ -120,10 +119,10 @@ TEST(ScanToPoints, SamplesWithoutIntensityAreDroppedUnjudged)
   std::vector<std::pair<float, float>> seen;
   std::vector<tuw::Point2D> points;
   utils::trans_from_scan_to_point(
-    make_scan({1.0F, 2.0F, 3.0F}, {500.0F}), points, [&seen](float r, float i) {
-      seen.emplace_back(r, i);
-      return true;
-    });
+      make_scan({1.0F, 2.0F, 3.0F}, {500.0F}), points, [&seen](float r, float i) {
+        seen.emplace_back(r, i);
+        return true;
+      });
   ASSERT_EQ(seen.size(), 1U);
   EXPECT_EQ(seen[0].first, 1.0F);
   EXPECT_EQ(points.size(), 1U);

@@ -3,8 +3,7 @@
 #include <memory>
 #include <string>
 
-namespace
-{
+namespace {
 MyNode::CallbackReturn to_callback_return(bool success)
 {
   return success ? MyNode::CallbackReturn::SUCCESS : MyNode::CallbackReturn::FAILURE;
@@ -12,7 +11,7 @@ MyNode::CallbackReturn to_callback_return(bool success)
 }  // namespace
 
 MyNode::MyNode(const std::string & node_name)
-: rclcpp_lifecycle::LifecycleNode(node_name, rclcpp::NodeOptions(), true)
+    : rclcpp_lifecycle::LifecycleNode(node_name, rclcpp::NodeOptions(), true)
 {
 }
 

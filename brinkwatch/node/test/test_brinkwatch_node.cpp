@@ -16,8 +16,7 @@
 #include "process_testing/child_process.hpp"
 #include "scans.hpp"
 
-namespace
-{
+namespace {
 
 using namespace std::chrono_literals;
 using brinkwatch_test::Probe;
@@ -40,7 +39,7 @@ std::unique_ptr<ChildProcess> start_node(const std::vector<std::string> & parame
   }
   process_testing::Options options;
   options.environment = {
-    {"SPDLOG_STDOUT", "true"}, {"SPDLOG_SYSTEMD", "false"}, {"SPDLOG_LEVEL", "info"}};
+      {"SPDLOG_STDOUT", "true"}, {"SPDLOG_SYSTEMD", "false"}, {"SPDLOG_LEVEL", "info"}};
   return std::make_unique<ChildProcess>(argv, options);
 }
 
@@ -50,11 +49,16 @@ protected:
   static void SetUpTestSuite() { rclcpp::init(0, nullptr); }
   static void TearDownTestSuite() { rclcpp::shutdown(); }
 
-  /// Starts the node and waits until it has brought itself up and listens for scans.
-  void start(const std::vector<std::string> & parameters)
+  /// Starts the node and waits until it has brought itself up, listens for scans and its
+  /// publishers have found the probe, so that nothing it sends can go astray.
+  void start(const std::vector<std::string> & parameters, bool debug = false)
   {
     node = start_node(parameters);
     ASSERT_TRUE(probe.wait_for_scan_subscribers(1, kStartup)) << node->output();
+    ASSERT_TRUE(probe.spin_until([&] { return probe.report_publishers() == 1; }, kDelivery));
+    if (debug) {
+      ASSERT_TRUE(probe.spin_until([&] { return probe.marker_publishers() == 1; }, kDelivery));
+    }
   }
 
   bool wait_for_reports(size_t count)
@@ -78,12 +82,12 @@ TEST_F(BrinkwatchNode, NamespaceMovesTheMarkersButNotTheReport)
 {
   Probe in_namespace{"/robot/safe_guardian", "/robot/filter_scan", "/robot/safe_guardian_marker"};
   node = std::make_unique<ChildProcess>(std::vector<std::string>{
-    BRINKWATCH_NODE_EXECUTABLE, "--ros-args", "-r", "__ns:=/robot", "-p", "debug:=true"});
+      BRINKWATCH_NODE_EXECUTABLE, "--ros-args", "-r", "__ns:=/robot", "-p", "debug:=true"});
   ASSERT_TRUE(in_namespace.wait_for_scan_subscribers(1, kStartup)) << node->output();
   EXPECT_TRUE(
-    in_namespace.spin_until([&] { return in_namespace.marker_publishers() == 1; }, kDelivery));
+      in_namespace.spin_until([&] { return in_namespace.marker_publishers() == 1; }, kDelivery));
   EXPECT_TRUE(
-    in_namespace.spin_until([&] { return in_namespace.report_publishers() == 1; }, kDelivery));
+      in_namespace.spin_until([&] { return in_namespace.report_publishers() == 1; }, kDelivery));
   EXPECT_EQ(in_namespace.state(), State::PRIMARY_STATE_ACTIVE);
 }
 
@@ -110,6 +114,7 @@ TEST_F(BrinkwatchNode, ReportsOnceThenStopsUntilReactivated)
   EXPECT_EQ(probe.change_state(Transition::TRANSITION_DEACTIVATE), true);
   EXPECT_EQ(probe.change_state(Transition::TRANSITION_ACTIVATE), true);
   ASSERT_TRUE(probe.wait_for_scan_subscribers(1, kDelivery));
+  ASSERT_TRUE(probe.spin_until([&] { return probe.report_publishers() == 1; }, kDelivery));
   probe.publish_scan(brinkwatch_test::nearby_feature_scan(43, "front_laser"));
   ASSERT_TRUE(wait_for_reports(2));
   EXPECT_EQ(probe.reports[1].header.stamp.sec, 43);
@@ -132,10 +137,10 @@ TEST_F(BrinkwatchNode, ReportsEveryNearbyScanWithoutOnlyPubOnce)
 
 TEST_F(BrinkwatchNode, DetectsWithoutReportingByDefaultAndStampsMarkers)
 {
-  start({"debug:=true"});
+  start({"debug:=true"}, true);
   probe.publish_scan(brinkwatch_test::nearby_feature_scan(77, "scanner"));
   ASSERT_TRUE(probe.spin_until([&] { return probe.markers.size() >= 2; }, kDelivery))
-    << node->output();
+      << node->output();
   probe.spin_for(kQuiet);
   EXPECT_TRUE(probe.reports.empty());
   EXPECT_EQ(node->count("Brinkwatch find nearby feature"), 0U);
@@ -169,8 +174,9 @@ TEST_F(BrinkwatchNode, ChangedParameterTakesEffectAfterCleanupAndConfigure)
   EXPECT_EQ(probe.change_state(Transition::TRANSITION_CONFIGURE), true);
   EXPECT_EQ(probe.change_state(Transition::TRANSITION_ACTIVATE), true);
   EXPECT_TRUE(node->wait_for_output(
-    "[WARN] SafeGuardianNode unsafe_distance is illegal, detect will be ignore.", kDelivery));
+      "[WARN] SafeGuardianNode unsafe_distance is illegal, detect will be ignore.", kDelivery));
   ASSERT_TRUE(probe.wait_for_scan_subscribers(1, kDelivery));
+  ASSERT_TRUE(probe.spin_until([&] { return probe.report_publishers() == 1; }, kDelivery));
   probe.publish_scan(brinkwatch_test::nearby_feature_scan(2, "laser"));
   probe.spin_for(kQuiet);
   EXPECT_EQ(probe.reports.size(), 1U) << "a negative unsafe_distance never reports";
@@ -184,7 +190,7 @@ TEST_F(BrinkwatchNode, WrongTypeOverrideFailsConfigureButKeepsServing)
 {
   node = start_node({"min_range:=0"});
   ASSERT_TRUE(probe.spin_until([&] { return probe.state().has_value(); }, kStartup))
-    << node->output();
+      << node->output();
   const auto state = probe.state();
   EXPECT_NE(state, State::PRIMARY_STATE_ACTIVE);
   EXPECT_NE(state, State::PRIMARY_STATE_INACTIVE);
@@ -234,7 +240,7 @@ TEST_P(StopSignal, EndsTheProcessWithExitCodeZero)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-  Signals, StopSignal, ::testing::Values(SIGINT, SIGTERM),
-  [](const auto & info) { return info.param == SIGINT ? "SIGINT" : "SIGTERM"; });
+    Signals, StopSignal, ::testing::Values(SIGINT, SIGTERM),
+    [](const auto & info) { return info.param == SIGINT ? "SIGINT" : "SIGTERM"; });
 
 }  // namespace

@@ -10,8 +10,7 @@
 #include "process_testing/child_process.hpp"
 #include "scans.hpp"
 
-namespace
-{
+namespace {
 
 using namespace std::chrono_literals;
 
@@ -27,7 +26,7 @@ protected:
     argv.insert(argv.end(), arguments.begin(), arguments.end());
     process_testing::Options options;
     options.environment = {
-      {"SPDLOG_STDOUT", "true"}, {"SPDLOG_SYSTEMD", "false"}, {"SPDLOG_LEVEL", "info"}};
+        {"SPDLOG_STDOUT", "true"}, {"SPDLOG_SYSTEMD", "false"}, {"SPDLOG_LEVEL", "info"}};
     return std::make_unique<process_testing::ChildProcess>(argv, options);
   }
 
@@ -37,14 +36,15 @@ protected:
 TEST_F(GuardianHost, ScanAfterCleanupIsRejectedAsNotReady)
 {
   // Cleanup without deactivate keeps the subscription but drops the detector.
-  auto host = start({"configure", "activate", "cleanup", "--ros-args", "-p",
-                     "enable_pub_exception:=true", "-p", "only_pub_once:=false"});
+  auto host = start(
+      {"configure", "activate", "cleanup", "--ros-args", "-p", "enable_pub_exception:=true", "-p",
+       "only_pub_once:=false"});
   ASSERT_TRUE(probe.wait_for_scan_subscribers(1, 10s)) << host->output();
   // One scan at a time: the guardian keeps only the newest undelivered scan.
   for (size_t scans = 1; scans <= 2; ++scans) {
     probe.publish_scan(brinkwatch_test::nearby_feature_scan(1, "laser"));
     EXPECT_TRUE(host->wait_for_output("[ERROR] SafeGuardianNode configure error", 5s, scans))
-      << host->output();
+        << host->output();
   }
   probe.spin_for(300ms);
   EXPECT_TRUE(probe.reports.empty());
@@ -64,9 +64,11 @@ TEST_F(GuardianHost, ConstructionAloneDeclaresNothingAndCreatesNoTopic)
 
 TEST_F(GuardianHost, ReconfigureRebuildsTheDetectorAfterCleanup)
 {
-  auto host = start({"configure", "cleanup", "configure", "activate", "--ros-args", "-p",
-                     "enable_pub_exception:=true"});
+  auto host = start(
+      {"configure", "cleanup", "configure", "activate", "--ros-args", "-p",
+       "enable_pub_exception:=true"});
   ASSERT_TRUE(probe.wait_for_scan_subscribers(1, 10s)) << host->output();
+  ASSERT_TRUE(probe.spin_until([&] { return probe.report_publishers() == 1; }, 5s));
   probe.publish_scan(brinkwatch_test::nearby_feature_scan(5, "laser"));
   ASSERT_TRUE(probe.spin_until([&] { return !probe.reports.empty(); }, 5s)) << host->output();
   EXPECT_EQ(host->count("configure error"), 0U);
