@@ -45,14 +45,19 @@ SPDLOG_STDOUT=false SPDLOG_SYSTEMD=false SPDLOG_LEVEL=info \
 grep -E "^(Benchmark|-+$)|_median " "$work/detector.txt"
 "$python" "$here/bench_results.py" detector "$work/detector.json" | merge
 
+# The latency benchmarks run every process on one core. Spread over two shared virtual cores, a
+# round trip pays cross-core wake-ups that come and go (10 to 100 us for the same program from one
+# second to the next), which would drown the difference between our runtime and ddsperf.
+one_core() { taskset -c "$(($(nproc) - 1))" "$@"; }
+
 # --- runtime_rtt: LaserScan round trip through our runtime next to ddsperf's ping-pong ---------
 # Loopback only and a domain of its own; the program gives ddsperf the same settings.
 runtime_rtt=$(bench_program runtime_rtt)
-ROS_DOMAIN_ID=150 ROS_LOCALHOST_ONLY=1 "$runtime_rtt" >"$work/runtime_rtt.txt"
+ROS_DOMAIN_ID=150 ROS_LOCALHOST_ONLY=1 one_core "$runtime_rtt" >"$work/runtime_rtt.txt"
 merge <"$work/runtime_rtt.txt"
 
 # --- e2e_latency: scan written to report received, through brinkwatch_node in its own process ---
 e2e_latency=$(bench_program e2e_latency)
 brinkwatch_node="$install_base/brinkwatch_node/lib/brinkwatch_node/brinkwatch_node"
-ROS_DOMAIN_ID=151 ROS_LOCALHOST_ONLY=1 "$e2e_latency" "$brinkwatch_node" >"$work/e2e_latency.txt"
+ROS_DOMAIN_ID=151 ROS_LOCALHOST_ONLY=1 one_core "$e2e_latency" "$brinkwatch_node" >"$work/e2e_latency.txt"
 merge <"$work/e2e_latency.txt"
