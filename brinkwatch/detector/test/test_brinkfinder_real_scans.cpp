@@ -230,14 +230,23 @@ FileResult replay(const fs::path & path, const std::shared_ptr<method::Brinkfind
   return result;
 }
 
+class BrinkfinderRealScans : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    if (!fs::is_directory(directory)) {
+      GTEST_SKIP() << "no recorded scans at " << directory;
+    }
+  }
+
+  const fs::path directory{BRINKWATCH_LASER_LOGS_DIR};
+};
+
 // None of the recordings shows an escalator, so every report would be a false alarm. The
 // corridors (Duke loop, Intel lab) are the hard case: two long parallel walls.
-TEST(BrinkfinderRealScans, DefaultSettingsRaiseNoFalseAlarms)
+TEST_F(BrinkfinderRealScans, DefaultSettingsRaiseNoFalseAlarms)
 {
-  const fs::path directory(BRINKWATCH_LASER_LOGS_DIR);
-  if (!fs::is_directory(directory)) {
-    GTEST_SKIP() << "no recorded scans at " << directory;
-  }
   std::vector<fs::path> files;
   for (const auto & entry : fs::directory_iterator(directory)) {
     const std::string name = entry.path().filename().string();
@@ -271,6 +280,23 @@ TEST(BrinkfinderRealScans, DefaultSettingsRaiseNoFalseAlarms)
     EXPECT_EQ(result.detections, expected->second.detections) << name;
   }
   EXPECT_EQ(known_files_seen, kExpectations.size()) << "recordings missing from " << directory;
+}
+
+// Zero alarms above means something only if the replayed corridors can reach the feature matcher:
+// asked for short edges (1 to 3 m) with a centre within 3 m, the corridor walls do match.
+TEST_F(BrinkfinderRealScans, CorridorsMatchShortFeatureSettings)
+{
+  auto settings = scenes::demo_settings();
+  settings.line_feature_length = 2.0;
+  settings.line_feature_err_precent = 0.5;
+  settings.unsafe_distance = 3.0;
+  const auto param = param_from(settings);
+  for (const char * corridor : {"dpslam_duke_loop5.scans.txt", "radish_intel.scans.txt"}) {
+    const FileResult result = replay(directory / corridor, param);
+    std::cout << corridor << " with short feature settings: " << result.scans << " scans, "
+              << result.detections << " detections\n";
+    EXPECT_GT(result.detections, 0U) << corridor;
+  }
 }
 
 }  // namespace
