@@ -85,6 +85,7 @@ pid_t spawn(
 {
   const std::vector<char *> argv_pointers = pointers_to(argv);
   const std::vector<char *> environment_pointers = pointers_to(environment);
+  const pid_t parent = getpid();
   const pid_t pid = fork();
   if (pid < 0) {
     throw std::system_error(errno, std::generic_category(), "fork for " + program);
@@ -92,6 +93,10 @@ pid_t spawn(
   if (pid == 0) {
     if (setup.end_with_parent) {
       prctl(PR_SET_PDEATHSIG, SIGTERM);
+      // A parent that died before the request above sends no signal any more.
+      if (getppid() != parent) {
+        raise(SIGTERM);
+      }
     }
     if (setup.output_is_terminal) {
       setsid();
