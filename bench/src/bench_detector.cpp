@@ -43,20 +43,7 @@ std::vector<tuw::Point2D> scan_points(Scene scene, std::uint32_t beams)
 
 std::shared_ptr<method::BrinkfinderParam> guardian_defaults()
 {
-  const scenes::DetectorSettings s = scenes::guardian_default_settings();
-  auto param = std::make_shared<method::BrinkfinderParam>();
-  param->threshold_split_neighbor = s.threshold_split_neighbor;
-  param->threshold_split = s.threshold_split;
-  param->min_length = s.min_length;
-  param->min_points_per_line = s.min_points_per_line;
-  param->min_points_per_unit = s.min_points_per_unit;
-  param->line_feature_length = s.line_feature_length;
-  param->line_feature_err_precent = s.line_feature_err_precent;
-  param->feature_angle_sin_err = s.feature_angle_sin_err;
-  param->feature_distance_min = s.feature_distance_min;
-  param->feature_distance_max = s.feature_distance_max;
-  param->unsafe_distance = s.unsafe_distance;
-  return param;
+  return scenes::make_record<method::BrinkfinderParam>(scenes::guardian_default_settings());
 }
 
 void set_counters(benchmark::State & state, const std::vector<tuw::Point2D> & points)

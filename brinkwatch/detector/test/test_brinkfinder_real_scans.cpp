@@ -33,23 +33,6 @@ namespace fs = std::filesystem;
 /// The recordings carry no intensities: every sample gets one well inside the guardian's window.
 constexpr float kReplayIntensity = 500.0F;
 
-std::shared_ptr<method::BrinkfinderParam> param_from(const scenes::DetectorSettings & s)
-{
-  auto param = std::make_shared<method::BrinkfinderParam>();
-  param->threshold_split_neighbor = s.threshold_split_neighbor;
-  param->threshold_split = s.threshold_split;
-  param->min_length = s.min_length;
-  param->min_points_per_line = s.min_points_per_line;
-  param->min_points_per_unit = s.min_points_per_unit;
-  param->line_feature_length = s.line_feature_length;
-  param->line_feature_err_precent = s.line_feature_err_precent;
-  param->feature_angle_sin_err = s.feature_angle_sin_err;
-  param->feature_distance_min = s.feature_distance_min;
-  param->feature_distance_max = s.feature_distance_max;
-  param->unsafe_distance = s.unsafe_distance;
-  return param;
-}
-
 /// Whole-token conversions: trailing characters, empty tokens and overflow are rejected.
 bool to_double(const std::string & token, double & value)
 {
@@ -258,7 +241,8 @@ TEST_F(BrinkfinderRealScans, DefaultSettingsRaiseNoFalseAlarms)
   }
   std::sort(files.begin(), files.end());
 
-  const auto param = param_from(scenes::guardian_default_settings());
+  const auto param =
+      scenes::make_record<method::BrinkfinderParam>(scenes::guardian_default_settings());
   std::size_t known_files_seen = 0;
   for (const auto & path : files) {
     const std::string name = path.filename().string();
@@ -290,7 +274,7 @@ TEST_F(BrinkfinderRealScans, CorridorsMatchShortFeatureSettings)
   settings.line_feature_length = 2.0;
   settings.line_feature_err_precent = 0.5;
   settings.unsafe_distance = 3.0;
-  const auto param = param_from(settings);
+  const auto param = scenes::make_record<method::BrinkfinderParam>(settings);
   for (const char * corridor : {"dpslam_duke_loop5.scans.txt", "radish_intel.scans.txt"}) {
     const FileResult result = replay(directory / corridor, param);
     std::cout << corridor << " with short feature settings: " << result.scans << " scans, "

@@ -12,23 +12,6 @@ namespace {
 
 namespace scenes = brinkwatch_scenes;
 
-std::shared_ptr<method::BrinkfinderParam> param_from(const scenes::DetectorSettings & s)
-{
-  auto param = std::make_shared<method::BrinkfinderParam>();
-  param->threshold_split_neighbor = s.threshold_split_neighbor;
-  param->threshold_split = s.threshold_split;
-  param->min_length = s.min_length;
-  param->min_points_per_line = s.min_points_per_line;
-  param->min_points_per_unit = s.min_points_per_unit;
-  param->line_feature_length = s.line_feature_length;
-  param->line_feature_err_precent = s.line_feature_err_precent;
-  param->feature_angle_sin_err = s.feature_angle_sin_err;
-  param->feature_distance_min = s.feature_distance_min;
-  param->feature_distance_max = s.feature_distance_max;
-  param->unsafe_distance = s.unsafe_distance;
-  return param;
-}
-
 /// Scans \p world from \p pose, filters the samples as the guardian does and runs a detector.
 bool detects(
     const scenes::DetectorSettings & settings, const scenes::World & world,
@@ -37,7 +20,7 @@ bool detects(
   scenes::NoiseModel noise;
   noise.seed = seed;
   const auto scan = scenes::cast_scan(world, pose, scanner, noise);
-  method::Brinkfinder detector(param_from(settings));
+  method::Brinkfinder detector(scenes::make_record<method::BrinkfinderParam>(settings));
   return detector.run(scenes::to_points(scan), nullptr);
 }
 

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "brinkwatch_scenes/visibility_control.hpp"
@@ -76,6 +77,26 @@ struct DetectorSettings
   double feature_distance_max;
   double unsafe_distance;
 };
+
+/// A new record (such as method::BrinkfinderParam) holding \p settings in its fields of the same
+/// names; a template so that the scenes need not depend on the detector library.
+template <typename Record>
+std::shared_ptr<Record> make_record(const DetectorSettings & settings)
+{
+  auto record = std::make_shared<Record>();
+  record->threshold_split_neighbor = settings.threshold_split_neighbor;
+  record->threshold_split = settings.threshold_split;
+  record->min_length = settings.min_length;
+  record->min_points_per_line = settings.min_points_per_line;
+  record->min_points_per_unit = settings.min_points_per_unit;
+  record->line_feature_length = settings.line_feature_length;
+  record->line_feature_err_precent = settings.line_feature_err_precent;
+  record->feature_angle_sin_err = settings.feature_angle_sin_err;
+  record->feature_distance_min = settings.feature_distance_min;
+  record->feature_distance_max = settings.feature_distance_max;
+  record->unsafe_distance = settings.unsafe_distance;
+  return record;
+}
 
 /// The guardian's node parameter defaults: edges of 10 m +-10 %, 0.7 to 2.5 m apart, one
 /// centre within 1 m. Detectable with a full-circle scan from beside_edge_pose().
