@@ -182,6 +182,11 @@ LifecycleNode::get_node_services_interface()
   return node_->get_node_services_interface();
 }
 
+rclcpp::node_interfaces::NodeGraphInterface::SharedPtr LifecycleNode::get_node_graph_interface()
+{
+  return node_->get_node_graph_interface();
+}
+
 rclcpp::node_interfaces::NodeParametersInterface::SharedPtr
 LifecycleNode::get_node_parameters_interface()
 {

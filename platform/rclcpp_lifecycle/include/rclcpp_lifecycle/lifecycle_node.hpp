@@ -20,6 +20,7 @@
 #include "rclcpp/macros.hpp"
 #include "rclcpp/node.hpp"
 #include "rclcpp/node_interfaces/node_base_interface.hpp"
+#include "rclcpp/node_interfaces/node_graph_interface.hpp"
 #include "rclcpp/node_interfaces/node_parameters_interface.hpp"
 #include "rclcpp/node_interfaces/node_services_interface.hpp"
 #include "rclcpp/node_interfaces/node_topics_interface.hpp"
@@ -188,6 +189,7 @@ public:
   rclcpp::node_interfaces::NodeBaseInterface::SharedPtr get_node_base_interface();
   rclcpp::node_interfaces::NodeTopicsInterface::SharedPtr get_node_topics_interface();
   rclcpp::node_interfaces::NodeServicesInterface::SharedPtr get_node_services_interface();
+  rclcpp::node_interfaces::NodeGraphInterface::SharedPtr get_node_graph_interface();
   rclcpp::node_interfaces::NodeParametersInterface::SharedPtr get_node_parameters_interface();
 
   /// The primary state the node is in (a transition state only while a callback runs).
