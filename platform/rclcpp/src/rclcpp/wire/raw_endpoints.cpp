@@ -45,6 +45,30 @@ Topic create_topic(dds_entity_t participant, const std::string & name, const std
   return {topic, sertype};
 }
 
+/// What a writer and a reader share: the participant they live in, the type they carry and the
+/// topic entity. The topic goes when this does, after the endpoint that uses it.
+struct EndpointTopic
+{
+  EndpointTopic(
+      std::shared_ptr<DomainParticipant> owner, const std::string & dds_topic_name,
+      const rosidl_message_type_support_t * type_support)
+      : participant(std::move(owner))
+      , members(&wire::introspection_members(type_support))
+      , name(dds_topic_name)
+  {
+    wire::check_supported(*members);
+    topic = create_topic(participant->handle(), name, wire::dds_type_name(*members));
+  }
+  ~EndpointTopic() { dds_delete(topic.handle); }
+  EndpointTopic(const EndpointTopic &) = delete;
+  EndpointTopic & operator=(const EndpointTopic &) = delete;
+
+  std::shared_ptr<DomainParticipant> participant;
+  const wire::MessageMembers * members;
+  std::string name;
+  Topic topic;
+};
+
 Guid guid_of(dds_entity_t entity)
 {
   dds_guid_t guid;
@@ -114,10 +138,14 @@ size_t matched_publications_count(dds_entity_t reader)
 
 struct RawWriter::Impl
 {
-  std::shared_ptr<DomainParticipant> participant;
-  const wire::MessageMembers * members;
-  std::string topic_name;
-  Topic topic;
+  Impl(
+      std::shared_ptr<DomainParticipant> participant, const std::string & dds_topic_name,
+      const rosidl_message_type_support_t * type_support)
+      : endpoint(std::move(participant), dds_topic_name, type_support)
+  {
+  }
+
+  EndpointTopic endpoint;
   dds_entity_t writer = 0;
 };
 
@@ -125,44 +153,34 @@ RawWriter::RawWriter(
     std::shared_ptr<DomainParticipant> participant, const std::string & dds_topic_name,
     const rosidl_message_type_support_t * type_support, const QoS & qos,
     const EndpointOptions & options)
-    : impl_(std::make_unique<Impl>())
+    : impl_(std::make_unique<Impl>(std::move(participant), dds_topic_name, type_support))
 {
-  impl_->participant = std::move(participant);
-  impl_->members = &wire::introspection_members(type_support);
-  wire::check_supported(*impl_->members);
-  impl_->topic_name = dds_topic_name;
-  impl_->topic = create_topic(
-      impl_->participant->handle(), dds_topic_name, wire::dds_type_name(*impl_->members));
   const wire::DdsQos dds_qos = wire::make_endpoint_qos(qos, options.user_data, false);
   impl_->writer = dds_create_writer(
-      impl_->participant->publisher(), impl_->topic.handle, dds_qos.get(), nullptr);
+      impl_->endpoint.participant->publisher(), impl_->endpoint.topic.handle, dds_qos.get(),
+      nullptr);
   if (impl_->writer < 0) {
-    dds_delete(impl_->topic.handle);
     throw exceptions::RCLError(
         "failed to create DDS writer for '" + dds_topic_name +
         "': " + dds_strretcode(impl_->writer));
   }
 }
 
-RawWriter::~RawWriter()
-{
-  dds_delete(impl_->writer);
-  dds_delete(impl_->topic.handle);
-}
+RawWriter::~RawWriter() { dds_delete(impl_->writer); }
 
 void RawWriter::write(const void * message, const RequestHeader * header)
 {
-  const size_t size = wire::serialized_size(*impl_->members, message, header != nullptr);
+  const size_t size = wire::serialized_size(*impl_->endpoint.members, message, header != nullptr);
   if (size > UINT32_MAX) {
-    throw exceptions::RCLError("message for '" + impl_->topic_name + "' is too large");
+    throw exceptions::RCLError("message for '" + impl_->endpoint.name + "' is too large");
   }
   wire::CdrSerdata * sample =
-      wire::create_serdata(impl_->topic.sertype, static_cast<uint32_t>(size));
-  wire::serialize(*impl_->members, message, header, sample->bytes, size);
+      wire::create_serdata(impl_->endpoint.topic.sertype, static_cast<uint32_t>(size));
+  wire::serialize(*impl_->endpoint.members, message, header, sample->bytes, size);
   const dds_return_t ret = dds_writecdr(impl_->writer, sample);  // takes over the reference
   if (ret < 0) {
     throw exceptions::RCLError(
-        "failed to publish on '" + impl_->topic_name + "': " + dds_strretcode(ret));
+        "failed to publish on '" + impl_->endpoint.name + "': " + dds_strretcode(ret));
   }
 }
 
@@ -172,7 +190,7 @@ void RawWriter::write_serialized(const uint8_t * data, size_t size)
   const dds_return_t ret = dds_write(impl_->writer, &raw);
   if (ret < 0) {
     throw exceptions::RCLError(
-        "failed to publish on '" + impl_->topic_name + "': " + dds_strretcode(ret));
+        "failed to publish on '" + impl_->endpoint.name + "': " + dds_strretcode(ret));
   }
 }
 
@@ -193,16 +211,20 @@ std::vector<std::string> RawWriter::matched_reader_user_data() const
 Guid RawWriter::guid() const { return guid_of(impl_->writer); }
 uint64_t RawWriter::instance_handle() const { return instance_handle_of(impl_->writer); }
 int32_t RawWriter::handle() const { return impl_->writer; }
-const std::string & RawWriter::topic_name() const { return impl_->topic_name; }
+const std::string & RawWriter::topic_name() const { return impl_->endpoint.name; }
 
 // ---------------------------------------------------------------------------------------------
 
 struct RawReader::Impl
 {
-  std::shared_ptr<DomainParticipant> participant;
-  const wire::MessageMembers * members;
-  std::string topic_name;
-  Topic topic;
+  Impl(
+      std::shared_ptr<DomainParticipant> participant, const std::string & dds_topic_name,
+      const rosidl_message_type_support_t * type_support)
+      : endpoint(std::move(participant), dds_topic_name, type_support)
+  {
+  }
+
+  EndpointTopic endpoint;
   dds_entity_t reader = 0;
   dds_entity_t read_condition = 0;
 
@@ -233,20 +255,14 @@ RawReader::RawReader(
     std::shared_ptr<DomainParticipant> participant, const std::string & dds_topic_name,
     const rosidl_message_type_support_t * type_support, const QoS & qos,
     const EndpointOptions & options)
-    : impl_(std::make_unique<Impl>())
+    : impl_(std::make_unique<Impl>(std::move(participant), dds_topic_name, type_support))
 {
-  impl_->participant = std::move(participant);
-  impl_->members = &wire::introspection_members(type_support);
-  wire::check_supported(*impl_->members);
-  impl_->topic_name = dds_topic_name;
-  impl_->topic = create_topic(
-      impl_->participant->handle(), dds_topic_name, wire::dds_type_name(*impl_->members));
   const wire::DdsQos dds_qos =
       wire::make_endpoint_qos(qos, options.user_data, options.ignore_local_publications);
   impl_->reader = dds_create_reader(
-      impl_->participant->subscriber(), impl_->topic.handle, dds_qos.get(), nullptr);
+      impl_->endpoint.participant->subscriber(), impl_->endpoint.topic.handle, dds_qos.get(),
+      nullptr);
   if (impl_->reader < 0) {
-    dds_delete(impl_->topic.handle);
     throw exceptions::RCLError(
         "failed to create DDS reader for '" + dds_topic_name +
         "': " + dds_strretcode(impl_->reader));
@@ -254,7 +270,6 @@ RawReader::RawReader(
   impl_->read_condition = dds_create_readcondition(impl_->reader, DDS_ANY_STATE);
   if (impl_->read_condition < 0) {
     dds_delete(impl_->reader);
-    dds_delete(impl_->topic.handle);
     throw exceptions::RCLError("failed to create a read condition for '" + dds_topic_name + "'");
   }
 }
@@ -263,7 +278,6 @@ RawReader::~RawReader()
 {
   dds_delete(impl_->read_condition);
   dds_delete(impl_->reader);
-  dds_delete(impl_->topic.handle);
 }
 
 bool RawReader::take(void * message, RequestHeader * header, SampleInfo * info)
@@ -272,14 +286,14 @@ bool RawReader::take(void * message, RequestHeader * header, SampleInfo * info)
     const auto * cdr = static_cast<const wire::CdrSerdata *>(sample);
     std::string error;
     const bool ok =
-        wire::deserialize(*impl_->members, cdr->bytes, cdr->size, message, header, error);
+        wire::deserialize(*impl_->endpoint.members, cdr->bytes, cdr->size, message, header, error);
     ddsi_serdata_unref(sample);
     if (ok) {
       return true;
     }
     detail::log_message(
         get_logger("rclcpp"), Logger::Level::Warn,
-        "dropped a malformed sample on topic '" + impl_->topic_name + "': " + error);
+        "dropped a malformed sample on topic '" + impl_->endpoint.name + "': " + error);
   }
   return false;
 }
@@ -320,7 +334,7 @@ int32_t RawReader::wait_entity() const { return impl_->read_condition; }
 Guid RawReader::guid() const { return guid_of(impl_->reader); }
 uint64_t RawReader::instance_handle() const { return instance_handle_of(impl_->reader); }
 int32_t RawReader::handle() const { return impl_->reader; }
-const std::string & RawReader::topic_name() const { return impl_->topic_name; }
+const std::string & RawReader::topic_name() const { return impl_->endpoint.name; }
 
 // ---------------------------------------------------------------------------------------------
 
