@@ -4,7 +4,13 @@ set -euo pipefail
 
 packages=(
   build-essential cmake git iproute2 util-linux
-  colcon python3-colcon-ros python3-colcon-cmake
+  # colcon and, by name, every extension the Makefile and scripts rely on: Debian installs them
+  # only as recommendations, which this script does not take.
+  colcon python3-colcon-core python3-colcon-ros python3-colcon-cmake python3-colcon-bash
+  python3-colcon-output python3-colcon-parallel-executor python3-colcon-test-result
+  python3-colcon-package-selection python3-colcon-package-information python3-colcon-metadata
+  python3-colcon-recursive-crawl python3-colcon-library-path python3-colcon-pkg-config
+  python3-colcon-defaults python3-colcon-cd python3-colcon-argcomplete
   ament-cmake rosidl-cmake rosidl-generator-c-cpp
   librosidl-typesupport-introspection-c-cpp-dev python3-rosidl
   librcutils-dev librcpputils-dev
