@@ -10,7 +10,6 @@ COLCON := $(PYTHON) -m colcon
 JOBS ?= 2
 
 COMMON_CMAKE_ARGS := -DPython3_EXECUTABLE=$(PYTHON) -DCMAKE_EXPORT_COMPILE_COMMANDS=ON
-SANITIZE_FLAGS := -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer
 
 .PHONY: all deps build build-test run test bench format clean
 
@@ -28,8 +27,7 @@ build-test: deps
 	MAKEFLAGS= $(COLCON) build --build-base build/test --install-base install/test \
 	  --parallel-workers $(JOBS) --event-handlers console_cohesion- summary+ \
 	  --cmake-args $(COMMON_CMAKE_ARGS) -DCMAKE_BUILD_TYPE=Debug -DBUILD_TESTING=ON \
-	  "-DCMAKE_C_FLAGS=$(SANITIZE_FLAGS)" "-DCMAKE_CXX_FLAGS=$(SANITIZE_FLAGS)" \
-	  "-DCMAKE_EXE_LINKER_FLAGS=$(SANITIZE_FLAGS)" "-DCMAKE_SHARED_LINKER_FLAGS=$(SANITIZE_FLAGS)"
+	  -DBRINKWATCH_SANITIZERS=address,undefined
 
 run: build
 	tools/scripts/run-demo.sh install/release

@@ -23,9 +23,9 @@ rcl_interfaces::msg::ParameterDescriptor plain_descriptor()
 }  // namespace
 
 BrinkwatchImpl::BrinkwatchImpl(
-    std::shared_ptr<rclcpp::node_interfaces::NodeParametersInterface> node_parameters,
-    std::shared_ptr<rclcpp::node_interfaces::NodeTopicsInterface> node_topics)
-    : node_parameters(std::move(node_parameters)), node_topics(std::move(node_topics))
+    std::shared_ptr<rclcpp::node_interfaces::NodeParametersInterface> parameters_interface,
+    std::shared_ptr<rclcpp::node_interfaces::NodeTopicsInterface> topics_interface)
+    : node_parameters(std::move(parameters_interface)), node_topics(std::move(topics_interface))
 {
 }
 

@@ -66,7 +66,7 @@ INSTANTIATE_TEST_SUITE_P(
         WindowCase{"range_negative_inf", -kInf, 500.0F, false},
         WindowCase{"intensity_nan", 5.0F, kNan, false},
         WindowCase{"intensity_inf", 5.0F, kInf, false}),
-    [](const auto & info) { return info.param.name; });
+    [](const auto & param_info) { return param_info.param.name; });
 
 TEST(ScanToPoints, EmptyScanClearsEarlierPoints)
 {

@@ -112,7 +112,7 @@ TEST_P(Configuration, EnvironmentChoosesSinksAndLevel)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Configuration, ::testing::ValuesIn(kCases),
-    [](const ::testing::TestParamInfo<ConfigurationCase> & info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<ConfigurationCase> & param_info) { return param_info.param.name; });
 
 TEST(ConfigurationTiming, ProcessThatNeverLogsPrintsNothing)
 {

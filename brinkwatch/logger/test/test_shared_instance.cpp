@@ -67,6 +67,6 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         SharingCase{"linked", SHARED_PROBE_LINKED_EXECUTABLE},
         SharingCase{"dlopen_local", SHARED_PROBE_DLOPEN_EXECUTABLE}),
-    [](const ::testing::TestParamInfo<SharingCase> & info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<SharingCase> & param_info) { return param_info.param.name; });
 
 }  // namespace

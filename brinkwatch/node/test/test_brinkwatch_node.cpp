@@ -241,6 +241,6 @@ TEST_P(StopSignal, EndsTheProcessWithExitCodeZero)
 
 INSTANTIATE_TEST_SUITE_P(
     Signals, StopSignal, ::testing::Values(SIGINT, SIGTERM),
-    [](const auto & info) { return info.param == SIGINT ? "SIGINT" : "SIGTERM"; });
+    [](const auto & param_info) { return param_info.param == SIGINT ? "SIGINT" : "SIGTERM"; });
 
 }  // namespace

@@ -112,6 +112,6 @@ INSTANTIATE_TEST_SUITE_P(
             {"line_feature_length:=-2.0", "line_feature_err_precent:=3.0",
              "feature_distance_min:=-1.0", "unsafe_distance:=-0.1"},
             {kLength, kTolerance, kMin, kUnsafe}}),
-    [](const auto & info) { return info.param.name; });
+    [](const auto & param_info) { return param_info.param.name; });
 
 }  // namespace

@@ -59,7 +59,7 @@ INSTANTIATE_TEST_SUITE_P(
         StreamCase{"output_only", Output::kCapture, Errors::kDiscard, "out\nout again\n", ""},
         StreamCase{
             "terminal", Output::kTerminal, Errors::kWithOutput, "out\nerr\nout again\n", ""}),
-    [](const ::testing::TestParamInfo<StreamCase> & info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<StreamCase> & param_info) { return param_info.param.name; });
 
 TEST(ChildProcess, TerminalIsATerminalForEveryStandardStream)
 {
@@ -139,7 +139,7 @@ INSTANTIATE_TEST_SUITE_P(
         ExitCase{"killed_by_signal", shell("kill -TERM $$"), 128 + SIGTERM},
         ExitCase{"found_in_path", {"sh", "-c", "exit 5"}, 5},
         ExitCase{"not_executable", {"/nonexistent/program"}, 127}),
-    [](const ::testing::TestParamInfo<ExitCase> & info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<ExitCase> & param_info) { return param_info.param.name; });
 
 TEST(ChildProcess, SignalsReachTheChild)
 {

@@ -50,12 +50,12 @@ public:
 
   void dispatch(const std::shared_ptr<MessageT> & message) const
   {
-    if (auto c = std::get_if<ConstRefCallback>(&callback_)) {
-      (*c)(*message);
-    } else if (auto c = std::get_if<ConstSharedPtrCallback>(&callback_)) {
-      (*c)(message);
-    } else if (auto c = std::get_if<SharedPtrCallback>(&callback_)) {
-      (*c)(message);
+    if (auto by_reference = std::get_if<ConstRefCallback>(&callback_)) {
+      (*by_reference)(*message);
+    } else if (auto by_const_pointer = std::get_if<ConstSharedPtrCallback>(&callback_)) {
+      (*by_const_pointer)(message);
+    } else if (auto by_pointer = std::get_if<SharedPtrCallback>(&callback_)) {
+      (*by_pointer)(message);
     }
   }
 

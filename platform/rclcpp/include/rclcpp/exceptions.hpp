@@ -33,8 +33,8 @@ public:
 class RCLCPP_PUBLIC InvalidNodeNameError : public NameValidationError
 {
 public:
-  InvalidNodeNameError(const char * node_name, const char * error_msg, size_t invalid_index)
-      : NameValidationError("node name", node_name, error_msg, invalid_index)
+  InvalidNodeNameError(const char * node_name, const char * message, size_t index)
+      : NameValidationError("node name", node_name, message, index)
   {
   }
 };
@@ -42,8 +42,8 @@ public:
 class RCLCPP_PUBLIC InvalidNamespaceError : public NameValidationError
 {
 public:
-  InvalidNamespaceError(const char * namespace_, const char * error_msg, size_t invalid_index)
-      : NameValidationError("namespace", namespace_, error_msg, invalid_index)
+  InvalidNamespaceError(const char * namespace_, const char * message, size_t index)
+      : NameValidationError("namespace", namespace_, message, index)
   {
   }
 };
@@ -51,8 +51,8 @@ public:
 class RCLCPP_PUBLIC InvalidTopicNameError : public NameValidationError
 {
 public:
-  InvalidTopicNameError(const char * topic_name, const char * error_msg, size_t invalid_index)
-      : NameValidationError("topic name", topic_name, error_msg, invalid_index)
+  InvalidTopicNameError(const char * topic_name, const char * message, size_t index)
+      : NameValidationError("topic name", topic_name, message, index)
   {
   }
 };
@@ -60,8 +60,8 @@ public:
 class RCLCPP_PUBLIC InvalidServiceNameError : public NameValidationError
 {
 public:
-  InvalidServiceNameError(const char * service_name, const char * error_msg, size_t invalid_index)
-      : NameValidationError("service name", service_name, error_msg, invalid_index)
+  InvalidServiceNameError(const char * service_name, const char * message, size_t index)
+      : NameValidationError("service name", service_name, message, index)
   {
   }
 };

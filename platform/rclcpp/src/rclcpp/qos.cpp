@@ -12,7 +12,10 @@ QoSInitialization::QoSInitialization(HistoryPolicy history_policy_arg, size_t de
 
 KeepAll::KeepAll() : QoSInitialization(HistoryPolicy::KeepAll, 0) {}
 
-KeepLast::KeepLast(size_t depth) : QoSInitialization(HistoryPolicy::KeepLast, depth) {}
+KeepLast::KeepLast(size_t history_depth)
+    : QoSInitialization(HistoryPolicy::KeepLast, history_depth)
+{
+}
 
 QoS::QoS(const QoSInitialization & qos_initialization)
     : history_(qos_initialization.history_policy), depth_(qos_initialization.depth)
