@@ -39,9 +39,9 @@ TEST(EndpointLocator, AgreesWithMeasuringEveryPoint)
     for (int i = 0; i < count; ++i) {
       const double pick = unit(rng);
       if (pick < 0.05 && !points.empty()) {
-        points.push_back(points[static_cast<std::size_t>(unit(rng) * points.size())]);
+        points.push_back(points[static_cast<std::size_t>(unit(rng) * static_cast<double>(points.size()))]);
       } else if (pick < 0.1 && !points.empty()) {
-        const Point2D & p = points[static_cast<std::size_t>(unit(rng) * points.size())];
+        const Point2D & p = points[static_cast<std::size_t>(unit(rng) * static_cast<double>(points.size()))];
         const double offset = kTolerance * (unit(rng) < 0.5 ? 0.999 : 1.001);
         points.emplace_back(p.x() + offset, p.y());
       } else if (pick < 0.12) {

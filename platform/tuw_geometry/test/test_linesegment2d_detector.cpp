@@ -286,7 +286,7 @@ private:
       }
     } else if (
         chord.length() >= config_.min_length &&
-        (i1 - i0 + 2) / chord.length() >= config_.min_points_per_unit) {
+        static_cast<double>(i1 - i0 + 2) / chord.length() >= config_.min_points_per_unit) {
       segments.push_back(chord);
     }
   }

@@ -1,15 +1,12 @@
-# brinkwatch_package([CONVERSION_WARNINGS])
+# brinkwatch_package()
 #
 # Build settings shared by every C++ package of the workspace; call it right after project().
 # It sets C++17, one warning set treated as errors (our own code only: the compiler flags apply to
 # the calling package's targets, never to headers of other packages, which are found as system
 # includes), and the sanitizers chosen with BRINKWATCH_SANITIZERS, e.g.
 #   colcon build --cmake-args -DBRINKWATCH_SANITIZERS=address,undefined
-# CONVERSION_WARNINGS adds -Wconversion for packages whose arithmetic has been made explicit.
 # BRINKWATCH_WERROR=OFF keeps the warnings but lets them pass, for compilers newer than ours.
 macro(brinkwatch_package)
-  cmake_parse_arguments(_brinkwatch_package "CONVERSION_WARNINGS" "" "" ${ARGN})
-
   if(NOT CMAKE_CXX_STANDARD)
     set(CMAKE_CXX_STANDARD 17)
   endif()
@@ -21,10 +18,7 @@ macro(brinkwatch_package)
     "Sanitizers for every target, as -fsanitize takes them (e.g. address,undefined); empty: none")
 
   add_compile_options(
-    -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wnull-dereference)
-  if(_brinkwatch_package_CONVERSION_WARNINGS)
-    add_compile_options(-Wconversion)
-  endif()
+    -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wnull-dereference -Wconversion)
   if(BRINKWATCH_WERROR)
     add_compile_options(-Werror)
   endif()

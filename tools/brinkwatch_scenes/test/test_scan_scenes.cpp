@@ -91,8 +91,8 @@ TEST(CastScan, NoiseIsSeededAndHasTheGivenSpread)
     }
   }
   ASSERT_GT(hits, 1000U);
-  EXPECT_NEAR(sum / hits, 0.0, 0.002);
-  EXPECT_NEAR(std::sqrt(sum_sq / hits), 0.01, 0.001);
+  EXPECT_NEAR(sum / static_cast<double>(hits), 0.0, 0.002);
+  EXPECT_NEAR(std::sqrt(sum_sq / static_cast<double>(hits)), 0.01, 0.001);
 }
 
 TEST(ScanConfig, StandardScanners)
