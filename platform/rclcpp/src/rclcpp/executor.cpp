@@ -10,7 +10,6 @@
 #include <unordered_map>
 #include <vector>
 
-#include "rclcpp/executors/single_threaded_executor.hpp"
 #include "rclcpp/node.hpp"
 
 namespace rclcpp {
@@ -230,22 +229,4 @@ void Executor::wait_and_execute(std::chrono::nanoseconds timeout, size_t max_exe
   }
 }
 
-namespace executors {
-
-SingleThreadedExecutor::SingleThreadedExecutor(const rclcpp::ExecutorOptions & options)
-    : rclcpp::Executor(options)
-{
-}
-
-SingleThreadedExecutor::~SingleThreadedExecutor() = default;
-
-void SingleThreadedExecutor::spin()
-{
-  SpinningGuard guard(spinning, "spin() called while already spinning");
-  while (rclcpp::ok(context_) && spinning.load()) {
-    wait_and_execute(std::chrono::nanoseconds(-1), SIZE_MAX);
-  }
-}
-
-}  // namespace executors
 }  // namespace rclcpp
