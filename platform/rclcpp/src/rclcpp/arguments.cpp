@@ -1,15 +1,15 @@
 // Copyright 2026 Brinkwatch developers
 // Licensed under the Apache License, Version 2.0
 
-#include "rclcpp/arguments.hpp"
+#include "arguments.hpp"
 
 #include <cctype>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "names.hpp"
 #include "rclcpp/exceptions.hpp"
-#include "rclcpp/names.hpp"
 
 namespace rclcpp {
 namespace detail {

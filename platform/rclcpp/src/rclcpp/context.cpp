@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "rclcpp/arguments.hpp"
+#include "arguments.hpp"
 #include "rclcpp/detail/domain_participant.hpp"
 #include "rclcpp/detail/wait_set.hpp"
 #include "rclcpp/exceptions.hpp"

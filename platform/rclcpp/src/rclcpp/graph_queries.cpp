@@ -1,7 +1,7 @@
 // Copyright 2026 Brinkwatch developers
 // Licensed under the Apache License, Version 2.0
 
-#include "rclcpp/graph_queries.hpp"
+#include "graph_queries.hpp"
 
 #include <algorithm>
 #include <map>

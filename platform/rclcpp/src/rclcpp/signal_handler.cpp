@@ -1,7 +1,7 @@
 // Copyright 2026 Brinkwatch developers
 // Licensed under the Apache License, Version 2.0
 
-#include "rclcpp/signal_handler.hpp"
+#include "signal_handler.hpp"
 
 #include <fcntl.h>
 #include <unistd.h>

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "rclcpp/arguments.hpp"
-#include "rclcpp/signal_handler.hpp"
+#include "arguments.hpp"
+#include "signal_handler.hpp"
 
 namespace rclcpp {
 

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "rclcpp/wire/cdr_reader.hpp"
-#include "rclcpp/wire/cdr_writer.hpp"
-#include "rclcpp/wire/type_info.hpp"
 #include "rosidl_typesupport_introspection_cpp/message_type_support_decl.hpp"
+#include "wire/cdr_reader.hpp"
+#include "wire/cdr_writer.hpp"
+#include "wire/type_info.hpp"
 
 namespace cdr_test {
 

@@ -13,10 +13,10 @@
 #include <string>
 
 #include "dds/dds.h"
-#include "rclcpp/exceptions.hpp"
 #include "rclcpp/detail/builtin_endpoints.hpp"
-#include "rclcpp/wire/discovery_info.hpp"
-#include "rclcpp/wire/graph_cache.hpp"
+#include "rclcpp/exceptions.hpp"
+#include "wire/discovery_info.hpp"
+#include "wire/graph_cache.hpp"
 
 namespace rclcpp {
 namespace detail {

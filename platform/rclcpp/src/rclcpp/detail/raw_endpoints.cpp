@@ -13,11 +13,11 @@
 #include "dds/dds.h"
 #include "rclcpp/exceptions.hpp"
 #include "rclcpp/logger.hpp"
-#include "rclcpp/wire/cdr_reader.hpp"
-#include "rclcpp/wire/cdr_writer.hpp"
-#include "rclcpp/wire/dds_qos.hpp"
-#include "rclcpp/wire/serdata.hpp"
-#include "rclcpp/wire/type_info.hpp"
+#include "wire/cdr_reader.hpp"
+#include "wire/cdr_writer.hpp"
+#include "wire/dds_qos.hpp"
+#include "wire/serdata.hpp"
+#include "wire/type_info.hpp"
 
 namespace rclcpp {
 namespace detail {

@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "rclcpp/arguments.hpp"
+#include "arguments.hpp"
+#include "names.hpp"
 #include "rclcpp/detail/domain_participant.hpp"
 #include "rclcpp/detail/executable.hpp"
 #include "rclcpp/detail/wait_set.hpp"
 #include "rclcpp/exceptions.hpp"
-#include "rclcpp/names.hpp"
 
 namespace rclcpp {
 namespace node_interfaces {

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "graph_queries.hpp"
 #include "rclcpp/detail/builtin_endpoints.hpp"
-#include "rclcpp/graph_queries.hpp"
 
 namespace rclcpp {
 namespace node_interfaces {

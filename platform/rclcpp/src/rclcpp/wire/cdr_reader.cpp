@@ -1,15 +1,15 @@
 // Copyright 2026 Brinkwatch developers
 // Licensed under the Apache License, Version 2.0
 
-#include "rclcpp/wire/cdr_reader.hpp"
+#include "wire/cdr_reader.hpp"
 
 #include <algorithm>
 #include <cstring>
 #include <stdexcept>
 #include <string>
 
-#include "rclcpp/wire/cdr_writer.hpp"
 #include "rosidl_typesupport_introspection_cpp/field_types.hpp"
+#include "wire/cdr_writer.hpp"
 
 namespace rclcpp {
 namespace wire {

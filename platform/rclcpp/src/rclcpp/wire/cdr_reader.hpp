@@ -9,7 +9,7 @@
 #include <string>
 
 #include "rclcpp/detail/raw_endpoints.hpp"
-#include "rclcpp/wire/type_info.hpp"
+#include "wire/type_info.hpp"
 
 namespace rclcpp {
 namespace wire {

@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "rclcpp/detail/raw_endpoints.hpp"
-#include "rclcpp/wire/type_info.hpp"
+#include "wire/type_info.hpp"
 
 namespace rclcpp {
 namespace wire {

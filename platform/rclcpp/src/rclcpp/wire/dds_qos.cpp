@@ -1,7 +1,7 @@
 // Copyright 2026 Brinkwatch developers
 // Licensed under the Apache License, Version 2.0
 
-#include "rclcpp/wire/dds_qos.hpp"
+#include "wire/dds_qos.hpp"
 
 #include <climits>
 #include <stdexcept>

@@ -1,19 +1,19 @@
 // Copyright 2026 Brinkwatch developers
 // Licensed under the Apache License, Version 2.0
 
-#include "rclcpp/wire/discovery_info.hpp"
+#include "wire/discovery_info.hpp"
 
 #include <algorithm>
 #include <mutex>
 #include <string>
 
 #include "rclcpp/exceptions.hpp"
-#include "rclcpp/wire/cdr_writer.hpp"
-#include "rclcpp/wire/dds_qos.hpp"
-#include "rclcpp/wire/serdata.hpp"
-#include "rclcpp/wire/type_info.hpp"
 #include "rmw_dds_common/msg/participant_entities_info.hpp"
 #include "rosidl_typesupport_introspection_cpp/message_type_support_decl.hpp"
+#include "wire/cdr_writer.hpp"
+#include "wire/dds_qos.hpp"
+#include "wire/serdata.hpp"
+#include "wire/type_info.hpp"
 
 namespace rclcpp {
 namespace wire {

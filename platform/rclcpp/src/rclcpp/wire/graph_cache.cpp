@@ -1,7 +1,7 @@
 // Copyright 2026 Brinkwatch developers
 // Licensed under the Apache License, Version 2.0
 
-#include "rclcpp/wire/graph_cache.hpp"
+#include "wire/graph_cache.hpp"
 
 #include <algorithm>
 #include <mutex>
@@ -10,12 +10,12 @@
 
 #include "rclcpp/exceptions.hpp"
 #include "rclcpp/logger.hpp"
-#include "rclcpp/wire/cdr_reader.hpp"
-#include "rclcpp/wire/dds_qos.hpp"
-#include "rclcpp/wire/serdata.hpp"
-#include "rclcpp/wire/type_info.hpp"
 #include "rmw_dds_common/msg/participant_entities_info.hpp"
 #include "rosidl_typesupport_introspection_cpp/message_type_support_decl.hpp"
+#include "wire/cdr_reader.hpp"
+#include "wire/dds_qos.hpp"
+#include "wire/serdata.hpp"
+#include "wire/type_info.hpp"
 
 namespace rclcpp {
 namespace wire {

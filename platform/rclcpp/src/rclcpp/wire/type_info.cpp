@@ -1,7 +1,7 @@
 // Copyright 2026 Brinkwatch developers
 // Licensed under the Apache License, Version 2.0
 
-#include "rclcpp/wire/type_info.hpp"
+#include "wire/type_info.hpp"
 
 #include <cstring>
 #include <stdexcept>
