@@ -95,8 +95,6 @@ public:
   /// reader's type. Malformed samples are dropped with a warning and the next one is tried.
   /// Returns false when no valid sample is left.
   bool take(void * message, RequestHeader * header = nullptr, SampleInfo * info = nullptr);
-  /// Takes the oldest valid sample as raw CDR bytes (encapsulation header included).
-  bool take_serialized(std::vector<uint8_t> & bytes, SampleInfo * info = nullptr);
 
   size_t matched_count() const;
   /// USER_DATA of every matched writer.

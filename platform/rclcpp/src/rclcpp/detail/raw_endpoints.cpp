@@ -298,18 +298,6 @@ bool RawReader::take(void * message, RequestHeader * header, SampleInfo * info)
   return false;
 }
 
-bool RawReader::take_serialized(std::vector<uint8_t> & bytes, SampleInfo * info)
-{
-  ddsi_serdata * sample = impl_->take_valid(info);
-  if (sample == nullptr) {
-    return false;
-  }
-  const auto * cdr = static_cast<const wire::CdrSerdata *>(sample);
-  bytes.assign(cdr->bytes, cdr->bytes + cdr->size);
-  ddsi_serdata_unref(sample);
-  return true;
-}
-
 size_t RawReader::matched_count() const { return matched_publications_count(impl_->reader); }
 
 std::vector<std::string> RawReader::matched_writer_user_data() const
