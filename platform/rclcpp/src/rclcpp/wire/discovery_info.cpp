@@ -22,13 +22,6 @@ namespace {
 
 using rmw_dds_common::msg::ParticipantEntitiesInfo;
 
-const MessageMembers & info_members()
-{
-  return introspection_members(
-      rosidl_typesupport_introspection_cpp::get_message_type_support_handle<
-          ParticipantEntitiesInfo>());
-}
-
 /// ROS 2 Humble carries GUIDs as 24-byte gids: the 16 GUID bytes, then zeros.
 rmw_dds_common::msg::Gid to_gid(const detail::Guid & guid)
 {
@@ -40,11 +33,18 @@ rmw_dds_common::msg::Gid to_gid(const detail::Guid & guid)
 
 }  // namespace
 
+const MessageMembers & discovery_info_members()
+{
+  return introspection_members(
+      rosidl_typesupport_introspection_cpp::get_message_type_support_handle<
+          ParticipantEntitiesInfo>());
+}
+
 DiscoveryInfoPublisher::DiscoveryInfoPublisher(
     dds_entity_t participant, const detail::Guid & participant_guid)
     : participant_guid_(participant_guid)
 {
-  ddsi_sertype * sertype = create_sertype(dds_type_name(info_members()));
+  ddsi_sertype * sertype = create_sertype(dds_type_name(discovery_info_members()));
   topic_ = dds_create_topic_sertype(
       participant, "ros_discovery_info", &sertype, nullptr, nullptr, nullptr);
   if (topic_ < 0) {
@@ -86,9 +86,9 @@ void DiscoveryInfoPublisher::publish(const detail::GraphRegistry & registry)
     }
     info.node_entities_info_seq.push_back(std::move(entry));
   }
-  const size_t size = serialized_size(info_members(), &info, false);
+  const size_t size = serialized_size(discovery_info_members(), &info, false);
   CdrSerdata * sample = create_serdata(sertype_, static_cast<uint32_t>(size));
-  serialize(info_members(), &info, nullptr, sample->bytes, size);
+  serialize(discovery_info_members(), &info, nullptr, sample->bytes, size);
   dds_writecdr(writer_, sample);
 }
 

@@ -10,9 +10,14 @@
 #include "dds/dds.h"
 #include "rclcpp/detail/domain_participant.hpp"
 #include "rclcpp/detail/graph_registry.hpp"
+#include "wire/type_info.hpp"
 
 namespace rclcpp {
 namespace wire {
+
+/// Introspection of rmw_dds_common/msg/ParticipantEntitiesInfo, the type of "ros_discovery_info",
+/// for both its publisher here and the reader in GraphCache.
+const MessageMembers & discovery_info_members();
 
 /// Publishes a participant's nodes and their endpoints on "ros_discovery_info"
 /// (rmw_dds_common/msg/ParticipantEntitiesInfo, keep-last 1, reliable, transient local), which is

@@ -11,31 +11,20 @@
 #include "rclcpp/exceptions.hpp"
 #include "rclcpp/logger.hpp"
 #include "rmw_dds_common/msg/participant_entities_info.hpp"
-#include "rosidl_typesupport_introspection_cpp/message_type_support_decl.hpp"
 #include "wire/cdr_reader.hpp"
 #include "wire/dds_qos.hpp"
+#include "wire/discovery_info.hpp"
 #include "wire/serdata.hpp"
 #include "wire/type_info.hpp"
 
 namespace rclcpp {
 namespace wire {
 
-namespace {
-
 using rmw_dds_common::msg::ParticipantEntitiesInfo;
-
-const MessageMembers & info_members()
-{
-  return introspection_members(
-      rosidl_typesupport_introspection_cpp::get_message_type_support_handle<
-          ParticipantEntitiesInfo>());
-}
-
-}  // namespace
 
 GraphCache::GraphCache(dds_entity_t participant)
 {
-  ddsi_sertype * sertype = create_sertype(dds_type_name(info_members()));
+  ddsi_sertype * sertype = create_sertype(dds_type_name(discovery_info_members()));
   topic_ = dds_create_topic_sertype(
       participant, "ros_discovery_info", &sertype, nullptr, nullptr, nullptr);
   if (topic_ < 0) {
@@ -87,7 +76,7 @@ void GraphCache::take_all()
     std::string error;
     const auto * cdr = static_cast<const CdrSerdata *>(sample);
     const bool ok =
-        deserialize(info_members(), cdr->bytes, cdr->size, &announcement, nullptr, error);
+        deserialize(discovery_info_members(), cdr->bytes, cdr->size, &announcement, nullptr, error);
     ddsi_serdata_unref(sample);
     if (!ok) {
       detail::log_message(
