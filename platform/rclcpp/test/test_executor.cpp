@@ -20,33 +20,32 @@
 #include <thread>
 #include <vector>
 
-#include "peer/peer_process.hpp"
 #include "quorvane_protocol/msg/exception_handle.hpp"
 #include "rclcpp/detail/raw_endpoints.hpp"
 #include "rclcpp/rclcpp.hpp"
+#include "support/runtime_fixture.hpp"
 
 namespace {
 
 using quorvane_protocol::msg::ExceptionHandle;
 using namespace std::chrono_literals;
 
-class Executor : public ::testing::Test
+/// A node with a publisher on "codes"; each test subscribes and spins its own executor.
+class Executor : public support::NodeFixture
 {
 protected:
+  Executor() : NodeFixture("executor_test") {}
+
   void SetUp() override
   {
-    rclcpp::init(0, nullptr, rclcpp::InitOptions(), rclcpp::SignalHandlerOptions::None);
-    rclcpp::NodeOptions options;
-    options.start_parameter_services(false).start_parameter_event_publisher(false);
-    node_ = std::make_shared<rclcpp::Node>("executor_test", options);
+    NodeFixture::SetUp();
     publisher_ = node_->create_publisher<ExceptionHandle>("codes", 10);
   }
 
   void TearDown() override
   {
     publisher_.reset();
-    node_.reset();
-    rclcpp::shutdown();
+    NodeFixture::TearDown();
   }
 
   void publish(int32_t code)
@@ -56,17 +55,6 @@ protected:
     publisher_->publish(message);
   }
 
-  template <typename Predicate>
-  bool spin_until(rclcpp::Executor & executor, Predicate done)
-  {
-    const auto deadline = std::chrono::steady_clock::now() + 5s;
-    while (!done() && std::chrono::steady_clock::now() < deadline) {
-      executor.spin_once(50ms);
-    }
-    return done();
-  }
-
-  rclcpp::Node::SharedPtr node_;
   rclcpp::Publisher<ExceptionHandle>::SharedPtr publisher_;
 };
 
@@ -301,14 +289,14 @@ class Signals : public ::testing::TestWithParam<int>
 
 TEST_P(Signals, StopASpinningProcessCleanly)
 {
-  peer::PeerProcess spinner({"spin"});
-  ASSERT_TRUE(spinner.wait_for_line("ready", peer::kTimeout));
+  support::PeerProcess spinner({"spin"});
+  ASSERT_TRUE(spinner.wait_for_line("ready", support::kTimeout));
   std::this_thread::sleep_for(100ms);  // let it block in the wait
   spinner.send_signal(GetParam());
-  const auto stopped = spinner.wait_for_line("stopped", peer::kTimeout);
+  const auto stopped = spinner.wait_for_line("stopped", support::kTimeout);
   ASSERT_TRUE(stopped);
   EXPECT_EQ(*stopped, "stopped: signal handler");
-  EXPECT_EQ(spinner.wait_for_exit(peer::kTimeout), 0);
+  EXPECT_EQ(spinner.wait_for_exit(support::kTimeout), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(SigIntAndSigTerm, Signals, ::testing::Values(SIGINT, SIGTERM));

@@ -11,48 +11,41 @@
 #include <string>
 #include <vector>
 
-#include "peer/peer_process.hpp"
 #include "peer/test_messages.hpp"
 #include "quorvane_protocol/msg/exception_handle.hpp"
 #include "rclcpp/rclcpp.hpp"
 #include "sensor_msgs/msg/laser_scan.hpp"
+#include "support/runtime_fixture.hpp"
 
 namespace {
 
 using quorvane_protocol::msg::ExceptionHandle;
 using namespace std::chrono_literals;
 
-class PubSub : public ::testing::Test
+/// A listener node served by one executor for the whole test.
+class PubSub : public support::NodeFixture
 {
 protected:
+  PubSub() : NodeFixture("listener") {}
+
   void SetUp() override
   {
-    rclcpp::init(0, nullptr, rclcpp::InitOptions(), rclcpp::SignalHandlerOptions::None);
-    rclcpp::NodeOptions options;
-    options.start_parameter_services(false).start_parameter_event_publisher(false);
-    node_ = std::make_shared<rclcpp::Node>("listener", options);
+    NodeFixture::SetUp();
     executor_.add_node(node_);
   }
 
   void TearDown() override
   {
     executor_.remove_node(node_);
-    node_.reset();
-    rclcpp::shutdown();
+    NodeFixture::TearDown();
   }
 
-  /// Spins until `done()` or the timeout.
   template <typename Predicate>
-  bool spin_until(Predicate done, std::chrono::milliseconds timeout = 10s)
+  bool spin_until(Predicate done, std::chrono::milliseconds timeout = support::kTimeout)
   {
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    while (!done() && std::chrono::steady_clock::now() < deadline) {
-      executor_.spin_once(50ms);
-    }
-    return done();
+    return NodeFixture::spin_until(executor_, done, timeout);
   }
 
-  rclcpp::Node::SharedPtr node_;
   rclcpp::executors::SingleThreadedExecutor executor_;
 };
 
@@ -62,8 +55,8 @@ TEST_F(PubSub, FullLaserScanArrivesIntactFromAnotherProcess)
   auto subscription = node_->create_subscription<sensor_msgs::msg::LaserScan>(
       "/scan_1081", rclcpp::QoS(10),
       [&received](sensor_msgs::msg::LaserScan::ConstSharedPtr scan) { received.push_back(*scan); });
-  peer::PeerProcess publisher({"scan_publisher", "/scan_1081", "1081"});
-  ASSERT_TRUE(publisher.wait_for_line("ready /scan_1081", peer::kTimeout));
+  support::PeerProcess publisher({"scan_publisher", "/scan_1081", "1081"});
+  ASSERT_TRUE(publisher.wait_for_line("ready /scan_1081", support::kTimeout));
   ASSERT_TRUE(spin_until([&] { return received.size() >= 3; }));
   for (const auto & scan : received) {
     // 1081 beams are ~8.7 kB, so each sample crossed the network in several DDSI fragments.
@@ -80,10 +73,10 @@ TEST_F(PubSub, KeepLastOneHandsABusySubscriberTheNewestSample)
   std::vector<int32_t> codes;
   auto subscription = node_->create_subscription<ExceptionHandle>(
       "/burst", rclcpp::QoS(1), [&codes](const ExceptionHandle & m) { codes.push_back(m.code); });
-  peer::PeerProcess publisher({"burst", "/burst", "50", "reliable"});
+  support::PeerProcess publisher({"burst", "/burst", "50", "reliable"});
   // Not spinning while the peer publishes: this subscriber is busy elsewhere.
-  ASSERT_TRUE(publisher.wait_for_line("published", peer::kTimeout));
-  ASSERT_EQ(publisher.wait_for_exit(peer::kTimeout), 0);
+  ASSERT_TRUE(publisher.wait_for_line("published", support::kTimeout));
+  ASSERT_EQ(publisher.wait_for_exit(support::kTimeout), 0);
   spin_until([&] { return !codes.empty(); }, 2s);
   executor_.spin_some();
   EXPECT_EQ(codes, std::vector<int32_t>{50});
@@ -99,8 +92,8 @@ TEST_F(PubSub, BestEffortPublisherDoesNotReachReliableSubscription)
   auto best_effort = node_->create_subscription<ExceptionHandle>(
       "/lossy", rclcpp::QoS(10).best_effort(),
       [&best_effort_codes](const ExceptionHandle & m) { best_effort_codes.push_back(m.code); });
-  peer::PeerProcess publisher({"burst", "/lossy", "20", "best_effort"});
-  ASSERT_TRUE(publisher.wait_for_line("published", peer::kTimeout));
+  support::PeerProcess publisher({"burst", "/lossy", "20", "best_effort"});
+  ASSERT_TRUE(publisher.wait_for_line("published", support::kTimeout));
   EXPECT_EQ(reliable->get_publisher_count(), 0u);
   EXPECT_EQ(best_effort->get_publisher_count(), 1u);
   spin_until([&] { return publisher.wait_for_exit(0ms).has_value(); });
@@ -117,10 +110,10 @@ TEST_F(PubSub, RemappingAndNamespacesMoveThePeersTopic)
       "/robot/talk", 10, [&moved](ExceptionHandle::SharedPtr m) { moved.push_back(m->code); });
   auto on_original = node_->create_subscription<ExceptionHandle>(
       "/chatter", 10, [&original](ExceptionHandle::UniquePtr m) { original.push_back(m->code); });
-  peer::PeerProcess talker(
+  support::PeerProcess talker(
       {"talker", "chatter", "--ros-args", "-r", "__ns:=/robot", "-r", "chatter:=talk", "-r",
        "__node:=speaker"});
-  const auto ready = talker.wait_for_line("ready", peer::kTimeout);
+  const auto ready = talker.wait_for_line("ready", support::kTimeout);
   ASSERT_TRUE(ready);
   EXPECT_EQ(*ready, "ready /robot/speaker /robot/talk");
   ASSERT_TRUE(spin_until([&] { return moved.size() >= 3; }));

@@ -11,33 +11,19 @@
 #include <string>
 #include <vector>
 
-#include "peer/peer_process.hpp"
 #include "rcl_interfaces/srv/get_parameters.hpp"
 #include "rclcpp/rclcpp.hpp"
+#include "support/runtime_fixture.hpp"
 
 namespace {
 
 using rcl_interfaces::srv::GetParameters;
 using namespace std::chrono_literals;
 
-class Services : public ::testing::Test
+class Services : public support::NodeFixture
 {
 protected:
-  void SetUp() override
-  {
-    rclcpp::init(0, nullptr, rclcpp::InitOptions(), rclcpp::SignalHandlerOptions::None);
-    rclcpp::NodeOptions options;
-    options.start_parameter_services(false).start_parameter_event_publisher(false);
-    node_ = std::make_shared<rclcpp::Node>("caller", options);
-  }
-
-  void TearDown() override
-  {
-    node_.reset();
-    rclcpp::shutdown();
-  }
-
-  rclcpp::Node::SharedPtr node_;
+  Services() : NodeFixture("caller") {}
 };
 
 TEST_F(Services, ConcurrentRequestsFromTwoClientsEachGetTheirOwnReply)
@@ -45,12 +31,12 @@ TEST_F(Services, ConcurrentRequestsFromTwoClientsEachGetTheirOwnReply)
   // Requests and replies that are not taken yet sit in the reader histories; the depth must hold
   // all 80 outstanding ones (with the default depth of 10, ROS 2 drops the older ones too).
   const rclcpp::QoS qos = rclcpp::ServicesQoS(rclcpp::KeepLast(100));
-  peer::PeerProcess server({"echo_server", "/echo", "100"});
-  ASSERT_TRUE(server.wait_for_line("ready /echo", peer::kTimeout));
+  support::PeerProcess server({"echo_server", "/echo", "100"});
+  ASSERT_TRUE(server.wait_for_line("ready /echo", support::kTimeout));
   auto first = node_->create_client<GetParameters>("/echo", qos);
   auto second = node_->create_client<GetParameters>("echo", qos);
-  ASSERT_TRUE(first->wait_for_service(10s));
-  ASSERT_TRUE(second->wait_for_service(10s));
+  ASSERT_TRUE(first->wait_for_service(support::kTimeout));
+  ASSERT_TRUE(second->wait_for_service(support::kTimeout));
   const auto services = node_->get_service_names_and_types();
   ASSERT_EQ(services.count("/echo"), 1u);
   EXPECT_EQ(services.at("/echo"), std::vector<std::string>{"rcl_interfaces/srv/GetParameters"});
@@ -96,7 +82,7 @@ TEST_F(Services, CallbackFormAndServiceInTheSameProcess)
         response->values.push_back(value);
       });
   auto client = node_->create_client<GetParameters>("local_echo");
-  ASSERT_TRUE(client->wait_for_service(10s));
+  ASSERT_TRUE(client->wait_for_service(support::kTimeout));
   std::string answered;
   auto request = std::make_shared<GetParameters::Request>();
   request->names = {"x"};
