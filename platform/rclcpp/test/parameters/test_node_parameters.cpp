@@ -229,6 +229,28 @@ TEST_F(NodeParameters, SetCallbacksMayVetoButNotModify)
   EXPECT_TRUE(params->set_parameters_atomically({Parameter("speed", 1.0)}).successful);
 }
 
+/// A declaration refused by a set callback is a bad value, whatever the callback's reason says;
+/// only a value of the wrong type is a type error.
+TEST_F(NodeParameters, DeclarationVetoedByACallbackIsAValueError)
+{
+  const auto params = make_params();
+  auto handle = params->add_on_set_parameters_callback([](const std::vector<Parameter> &) {
+    rcl_interfaces::msg::SetParametersResult result;
+    result.successful = false;
+    result.reason = "Wrong parameter type, as this callback puts it";
+    return result;
+  });
+  try {
+    params->declare_parameter("speed", ParameterValue(1.0));
+    FAIL() << "the callback's veto must stop the declaration";
+  } catch (const rclcpp::exceptions::InvalidParameterValueException & ex) {
+    EXPECT_STREQ(
+        ex.what(),
+        "parameter 'speed' could not be set: Wrong parameter type, as this callback puts it");
+  }
+  EXPECT_FALSE(params->has_parameter("speed"));
+}
+
 TEST_F(NodeParameters, ListingByPrefixAndDepth)
 {
   const auto params = make_params();

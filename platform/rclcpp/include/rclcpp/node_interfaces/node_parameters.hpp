@@ -126,8 +126,17 @@ private:
       const rclcpp::ParameterValue & default_value,
       rcl_interfaces::msg::ParameterDescriptor descriptor, bool ignore_override);
 
+  /// Outcome of apply_atomically. `wrong_type` tells a value of another type than the declared
+  /// one apart from other refusals (range, set callbacks): a declaration throws a different
+  /// exception for each.
+  struct ApplyResult
+  {
+    rcl_interfaces::msg::SetParametersResult result;
+    bool wrong_type = false;
+  };
+
   /// Checks types, ranges and the set callbacks, then writes the values into `store`.
-  rcl_interfaces::msg::SetParametersResult apply_atomically(
+  ApplyResult apply_atomically(
       const std::vector<rclcpp::Parameter> & parameters, ParameterStore & store);
 
   rcl_interfaces::msg::SetParametersResult ask_set_callbacks(

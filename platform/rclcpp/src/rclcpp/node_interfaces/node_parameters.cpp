@@ -28,8 +28,6 @@ namespace {
 using rcl_interfaces::msg::ParameterDescriptor;
 using rcl_interfaces::msg::SetParametersResult;
 
-constexpr char kWrongTypeReasonStart[] = "Wrong parameter type";
-
 SetParametersResult success()
 {
   SetParametersResult result;
@@ -49,7 +47,7 @@ SetParametersResult wrong_type(
     const std::string & name, ParameterType declared_type, ParameterType new_type)
 {
   return failure(
-      std::string(kWrongTypeReasonStart) + ", parameter {" + name + "} is of type {" +
+      "Wrong parameter type, parameter {" + name + "} is of type {" +
       to_string(declared_type) + "}, setting it to {" + to_string(new_type) + "} is not allowed.");
 }
 
@@ -283,13 +281,13 @@ const ParameterValue & NodeParameters::declare_with_type(
     return parameters_.at(name).value;
   }
 
-  const auto result = apply_atomically({Parameter(name, *initial_value)}, staged);
-  if (!result.successful) {
-    if (result.reason.rfind(kWrongTypeReasonStart, 0) == 0) {
-      throw exceptions::InvalidParameterTypeException(name, result.reason);
+  const auto applied = apply_atomically({Parameter(name, *initial_value)}, staged);
+  if (!applied.result.successful) {
+    if (applied.wrong_type) {
+      throw exceptions::InvalidParameterTypeException(name, applied.result.reason);
     }
     throw exceptions::InvalidParameterValueException(
-        "parameter '" + name + "' could not be set: " + result.reason);
+        "parameter '" + name + "' could not be set: " + applied.result.reason);
   }
   parameters_.insert(*staged.begin());
 
@@ -368,7 +366,7 @@ SetParametersResult NodeParameters::set_parameters_atomically(
     staged.insert(*it);
   }
 
-  const auto result = apply_atomically(parameters, staged);
+  const auto result = apply_atomically(parameters, staged).result;
   if (!result.successful) {
     return result;
   }
@@ -392,23 +390,23 @@ SetParametersResult NodeParameters::set_parameters_atomically(
   return result;
 }
 
-SetParametersResult NodeParameters::apply_atomically(
+NodeParameters::ApplyResult NodeParameters::apply_atomically(
     const std::vector<Parameter> & parameters, ParameterStore & store)
 {
   for (const auto & parameter : parameters) {
     const ParameterDescriptor & descriptor = store.at(parameter.get_name()).descriptor;
     const auto declared_type = static_cast<ParameterType>(descriptor.type);
     if (!descriptor.dynamic_typing && declared_type != parameter.get_type()) {
-      return wrong_type(parameter.get_name(), declared_type, parameter.get_type());
+      return {wrong_type(parameter.get_name(), declared_type, parameter.get_type()), true};
     }
     const auto in_range = check_range(descriptor, parameter.get_parameter_value());
     if (!in_range.successful) {
-      return in_range;
+      return {in_range, false};
     }
   }
   const auto accepted = ask_set_callbacks(parameters);
   if (!accepted.successful) {
-    return accepted;
+    return {accepted, false};
   }
   for (const auto & parameter : parameters) {
     ParameterInfo & info = store.at(parameter.get_name());
@@ -417,7 +415,7 @@ SetParametersResult NodeParameters::apply_atomically(
     }
     info.value = parameter.get_parameter_value();
   }
-  return accepted;
+  return {accepted, false};
 }
 
 SetParametersResult NodeParameters::ask_set_callbacks(const std::vector<Parameter> & parameters)
