@@ -23,6 +23,7 @@
 #include "rclcpp/node_interfaces/node_base_interface.hpp"
 #include "rclcpp/utilities.hpp"
 #include "rclcpp/visibility_control.hpp"
+#include "rcpputils/scope_exit.hpp"
 
 namespace rclcpp {
 
@@ -71,7 +72,10 @@ public:
     }
     const auto timeout_ns = std::chrono::duration_cast<std::chrono::nanoseconds>(timeout);
     const auto end_time = std::chrono::steady_clock::now() + timeout_ns;
-    SpinningGuard guard(spinning, "spin_until_future_complete() called while already spinning");
+    if (spinning.exchange(true)) {
+      throw std::runtime_error("spin_until_future_complete() called while already spinning");
+    }
+    RCPPUTILS_SCOPE_EXIT(this->spinning.store(false));
     while (rclcpp::ok(context_) && spinning.load()) {
       std::chrono::nanoseconds wait_time(-1);
       if (timeout_ns.count() >= 0) {
@@ -94,17 +98,6 @@ public:
   void cancel();
 
 protected:
-  /// Marks the executor as spinning for a scope; throws if it already is.
-  class RCLCPP_PUBLIC SpinningGuard
-  {
-  public:
-    SpinningGuard(std::atomic_bool & spinning, const char * error);
-    ~SpinningGuard();
-
-  private:
-    std::atomic_bool & spinning_;
-  };
-
   /// Waits up to `timeout` and runs up to `max_executions` callbacks of what became ready.
   void wait_and_execute(std::chrono::nanoseconds timeout, size_t max_executions);
 

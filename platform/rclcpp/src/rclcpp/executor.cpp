@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "rclcpp/node.hpp"
+#include "rcpputils/scope_exit.hpp"
 
 namespace rclcpp {
 
@@ -40,16 +41,6 @@ std::string to_string(const FutureReturnCode & future_return_code)
   }
   return "UNKNOWN";
 }
-
-Executor::SpinningGuard::SpinningGuard(std::atomic_bool & spinning, const char * error)
-    : spinning_(spinning)
-{
-  if (spinning_.exchange(true)) {
-    throw std::runtime_error(error);
-  }
-}
-
-Executor::SpinningGuard::~SpinningGuard() { spinning_ = false; }
 
 Executor::Executor(const rclcpp::ExecutorOptions & options)
     : context_(options.context), interrupt_guard_(std::make_shared<detail::GuardCondition>())
@@ -124,13 +115,19 @@ void Executor::remove_node(std::shared_ptr<rclcpp::Node> node_ptr, bool notify)
 
 void Executor::spin_some(std::chrono::nanoseconds)
 {
-  SpinningGuard guard(spinning, "spin_some() called while already spinning");
+  if (spinning.exchange(true)) {
+    throw std::runtime_error("spin_some() called while already spinning");
+  }
+  RCPPUTILS_SCOPE_EXIT(this->spinning.store(false));
   wait_and_execute(std::chrono::nanoseconds(0), SIZE_MAX);
 }
 
 void Executor::spin_once(std::chrono::nanoseconds timeout)
 {
-  SpinningGuard guard(spinning, "spin_once() called while already spinning");
+  if (spinning.exchange(true)) {
+    throw std::runtime_error("spin_once() called while already spinning");
+  }
+  RCPPUTILS_SCOPE_EXIT(this->spinning.store(false));
   wait_and_execute(timeout, 1);
 }
 

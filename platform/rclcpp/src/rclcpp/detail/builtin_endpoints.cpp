@@ -11,6 +11,7 @@
 
 #include "dds/dds.h"
 #include "rclcpp/exceptions.hpp"
+#include "rcpputils/scope_exit.hpp"
 
 namespace rclcpp {
 namespace detail {
@@ -123,6 +124,7 @@ std::vector<Guid> alive_participants(const DomainParticipant & participant)
     throw exceptions::RCLError(
       std::string("failed to create a discovery reader: ") + dds_strretcode(reader));
   }
+  RCPPUTILS_SCOPE_EXIT(dds_delete(reader));
   std::vector<Guid> guids;
   size_t capacity = 64;
   std::vector<void *> samples;
@@ -151,7 +153,6 @@ std::vector<Guid> alive_participants(const DomainParticipant & participant)
     }
     break;
   }
-  dds_delete(reader);
   return guids;
 }
 

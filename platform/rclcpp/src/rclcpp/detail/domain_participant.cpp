@@ -15,6 +15,7 @@
 #include "dds/dds.h"
 #include "rclcpp/detail/builtin_endpoints.hpp"
 #include "rclcpp/exceptions.hpp"
+#include "rcpputils/scope_exit.hpp"
 #include "wire/discovery_info.hpp"
 #include "wire/graph_cache.hpp"
 
@@ -101,33 +102,31 @@ DomainParticipant::DomainParticipant(const ParticipantSettings & settings)
     : domain_id_(settings.domain_id)
 {
   domain_ = acquire_domain(domain_id_, settings.localhost_only);
+  // Until the participant is complete, a failure gives back what has been set up so far.
+  auto release_domain_on_failure =
+      rcpputils::make_scope_exit([this] { release_domain(domain_id_); });
   dds_qos_t * qos = dds_create_qos();
   const std::string user_data = "enclave=" + settings.enclave + ";";
   dds_qset_userdata(qos, user_data.data(), user_data.size());
   participant_ = dds_create_participant(domain_id_, qos, nullptr);
   dds_delete_qos(qos);
   if (participant_ < 0) {
-    const std::string reason = dds_strretcode(participant_);
-    release_domain(domain_id_);
-    throw exceptions::RCLError("failed to create DDS participant: " + reason);
+    throw exceptions::RCLError(
+        std::string("failed to create DDS participant: ") + dds_strretcode(participant_));
   }
+  auto delete_participant_on_failure =
+      rcpputils::make_scope_exit([this] { dds_delete(participant_); });
   publisher_ = dds_create_publisher(participant_, nullptr, nullptr);
   subscriber_ = dds_create_subscriber(participant_, nullptr, nullptr);
   dds_guid_t guid;
   if (publisher_ < 0 || subscriber_ < 0 || dds_get_guid(participant_, &guid) != DDS_RETCODE_OK) {
-    dds_delete(participant_);
-    release_domain(domain_id_);
     throw exceptions::RCLError("failed to set up the DDS participant");
   }
   std::copy(std::begin(guid.v), std::end(guid.v), guid_.begin());
-  try {
-    discovery_info_ = std::make_unique<wire::DiscoveryInfoPublisher>(participant_, guid_);
-    graph_cache_ = std::make_unique<wire::GraphCache>(participant_);
-  } catch (...) {
-    dds_delete(participant_);
-    release_domain(domain_id_);
-    throw;
-  }
+  discovery_info_ = std::make_unique<wire::DiscoveryInfoPublisher>(participant_, guid_);
+  graph_cache_ = std::make_unique<wire::GraphCache>(participant_);
+  delete_participant_on_failure.cancel();
+  release_domain_on_failure.cancel();
   graph_.set_change_listener([this] { discovery_info_->publish(graph_); });
   discovery_info_->publish(graph_);
 }

@@ -5,8 +5,10 @@
 
 #include <chrono>
 #include <cstdint>
+#include <stdexcept>
 
 #include "rclcpp/utilities.hpp"
+#include "rcpputils/scope_exit.hpp"
 
 namespace rclcpp {
 namespace executors {
@@ -20,7 +22,10 @@ SingleThreadedExecutor::~SingleThreadedExecutor() = default;
 
 void SingleThreadedExecutor::spin()
 {
-  SpinningGuard guard(spinning, "spin() called while already spinning");
+  if (spinning.exchange(true)) {
+    throw std::runtime_error("spin() called while already spinning");
+  }
+  RCPPUTILS_SCOPE_EXIT(this->spinning.store(false));
   while (rclcpp::ok(context_) && spinning.load()) {
     wait_and_execute(std::chrono::nanoseconds(-1), SIZE_MAX);
   }

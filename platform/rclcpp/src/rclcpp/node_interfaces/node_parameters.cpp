@@ -20,6 +20,7 @@
 #include "rclcpp/exceptions.hpp"
 #include "rclcpp/parameter_service.hpp"
 #include "rclcpp/qos.hpp"
+#include "rcpputils/scope_exit.hpp"
 
 namespace rclcpp {
 namespace node_interfaces {
@@ -47,8 +48,8 @@ SetParametersResult wrong_type(
     const std::string & name, ParameterType declared_type, ParameterType new_type)
 {
   return failure(
-      "Wrong parameter type, parameter {" + name + "} is of type {" +
-      to_string(declared_type) + "}, setting it to {" + to_string(new_type) + "} is not allowed.");
+      "Wrong parameter type, parameter {" + name + "} is of type {" + to_string(declared_type) +
+      "}, setting it to {" + to_string(new_type) + "} is not allowed.");
 }
 
 /// Equal within a few hundred ulps, so that range bounds and steps given in decimal still match.
@@ -154,20 +155,6 @@ public:
           "cannot set or declare a parameter, or change the callback from within set callback");
     }
   }
-};
-
-/// Clears a flag for its lifetime.
-class FlagClear
-{
-public:
-  explicit FlagClear(bool & flag) : flag_(flag), saved_(flag) { flag_ = false; }
-  ~FlagClear() { flag_ = saved_; }
-  FlagClear(const FlagClear &) = delete;
-  FlagClear & operator=(const FlagClear &) = delete;
-
-private:
-  bool & flag_;
-  bool saved_;
 };
 
 }  // namespace
@@ -420,7 +407,9 @@ NodeParameters::ApplyResult NodeParameters::apply_atomically(
 
 SetParametersResult NodeParameters::ask_set_callbacks(const std::vector<Parameter> & parameters)
 {
-  FlagClear no_modification(modification_allowed_);
+  const bool was_allowed = modification_allowed_;
+  modification_allowed_ = false;
+  RCPPUTILS_SCOPE_EXIT(modification_allowed_ = was_allowed);
   for (auto it = on_set_callbacks_.begin(); it != on_set_callbacks_.end();) {
     const auto handle = it->lock();
     if (!handle) {
