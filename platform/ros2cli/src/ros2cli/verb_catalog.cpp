@@ -124,9 +124,38 @@ std::vector<VerbSpec> build_catalog()
        {{"node_name", false, "Name of the ROS node"},
         {"transition", false, "The lifecycle transition (label or id)"}},
        {kIncludeHiddenNodes}},
+
+      {"pkg", "list", "Output a list of available packages", {}, {}},
+      {"pkg",
+       "executables",
+       "Output a list of package specific executables",
+       {{"package_name", true, "The package name"}},
+       {{{"--full-path"}, "", "Show full path of each executable"}}},
+      {"pkg",
+       "prefix",
+       "Output the prefix path of a package",
+       {{"package_name", false, "The package name"}},
+       {{{"--share"}, "", "Show share directory for the package"}}},
+
+      {"interface",
+       "list",
+       "List all interface types available",
+       {},
+       {{{"-m", "--only-msgs"}, "", "Print out only the message types"},
+        {{"-s", "--only-srvs"}, "", "Print out only the service types"},
+        {{"-a", "--only-actions"}, "", "Print out only the action types"}}},
+      {"interface",
+       "show",
+       "Output the interface definition",
+       {{"type", false, "Show an interface definition (e.g. 'example_interfaces/msg/String')"}},
+       {{{"--all-comments"}, "", "Show all comments, including for nested interface definitions"},
+        {{"--no-comments"}, "", "Show no comments or whitespace"}}},
   };
   for (VerbSpec & verb : verbs) {
-    verb.options = with_common_options(verb.options);
+    // Only the verbs that look at the running graph wait for anything.
+    if (verb.command != "pkg" && verb.command != "interface") {
+      verb.options = with_common_options(verb.options);
+    }
   }
   return verbs;
 }
@@ -136,9 +165,12 @@ std::vector<VerbSpec> build_catalog()
 const std::vector<CommandSpec> & command_catalog()
 {
   static const std::vector<CommandSpec> commands = {
+      {"interface", "Show information about ROS interfaces"},
       {"lifecycle", "Various lifecycle related sub-commands"},
       {"node", "Various node related sub-commands"},
       {"param", "Various param related sub-commands"},
+      {"pkg", "Various package related sub-commands"},
+      {"run", "Run a package specific executable"},
       {"service", "Various service related sub-commands"},
       {"topic", "Various topic related sub-commands"},
   };

@@ -278,6 +278,50 @@ TEST_F(Ros2Tool, LifecycleNodeIsDrivenThroughItsServices)
   EXPECT_EQ(ros2({"lifecycle", "get", "/lifecycle_talker"}).out, "active [3]\n");
 }
 
+TEST_F(Ros2Tool, PackagesAndInterfacesComeFromTheAmentIndex)
+{
+  const ProcessResult executables = ros2({"pkg", "executables", "ros2cli"});
+  ASSERT_EQ(executables.exit_code, 0) << executables.err;
+  EXPECT_EQ(executables.out, "ros2cli ros2\n");
+
+  const ProcessResult list = ros2({"pkg", "list"});
+  ASSERT_EQ(list.exit_code, 0) << list.err;
+  EXPECT_NE(list.out.find("\nros2cli\n"), std::string::npos) << list.out;
+  EXPECT_NE(list.out.find("\nstd_msgs\n"), std::string::npos) << list.out;
+
+  const ProcessResult prefix = ros2({"pkg", "prefix", "std_msgs"});
+  ASSERT_EQ(prefix.exit_code, 0) << prefix.err;
+  const ProcessResult share = ros2({"pkg", "prefix", "--share", "std_msgs"});
+  EXPECT_EQ(share.out, prefix.out.substr(0, prefix.out.size() - 1) + "/share/std_msgs\n");
+  const ProcessResult missing = ros2({"pkg", "prefix", "no_such_package"});
+  EXPECT_EQ(missing.exit_code, 1);
+  EXPECT_EQ(missing.err, "Package not found\n");
+
+  const ProcessResult show = ros2({"interface", "show", "std_msgs/msg/Header"});
+  ASSERT_EQ(show.exit_code, 0) << show.err;
+  EXPECT_EQ(
+      show.out, "builtin_interfaces/Time stamp\n\tint32 sec\n\tuint32 nanosec\nstring frame_id\n");
+  const ProcessResult commented =
+      ros2({"interface", "show", "std_msgs/msg/Header", "--all-comments"});
+  EXPECT_EQ(
+      commented.out,
+      "builtin_interfaces/Time stamp\n"
+      "\t# Time in the ROS time model: seconds plus nanoseconds in [0, 1e9).\n"
+      "\tint32 sec\n\tuint32 nanosec\nstring frame_id\n");
+
+  const ProcessResult interfaces = ros2({"interface", "list"});
+  ASSERT_EQ(interfaces.exit_code, 0) << interfaces.err;
+  EXPECT_EQ(interfaces.out.rfind("Messages:\n", 0), 0u) << interfaces.out;
+  EXPECT_NE(interfaces.out.find("    std_msgs/msg/String\n"), std::string::npos);
+  EXPECT_NE(
+      interfaces.out.find("Services:\n    lifecycle_msgs/srv/ChangeState\n"), std::string::npos)
+      << interfaces.out;
+  EXPECT_NE(interfaces.out.find("\nActions:\n"), std::string::npos);
+  const ProcessResult services = ros2({"interface", "list", "-s"});
+  EXPECT_EQ(services.out.rfind("Services:\n", 0), 0u) << services.out;
+  EXPECT_EQ(services.out.find("Messages:"), std::string::npos);
+}
+
 TEST_F(Ros2Tool, UnknownNamesAndTimeoutsExitNonZeroWithAMessage)
 {
   const struct
