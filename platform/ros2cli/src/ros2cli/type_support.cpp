@@ -3,16 +3,17 @@
 
 #include "ros2cli/type_support.hpp"
 
-#include <dlfcn.h>
-
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <map>
+#include <memory>
 #include <mutex>
 #include <regex>
-#include <sstream>
+#include <stdexcept>
 #include <string>
 
+#include "rcpputils/shared_library.hpp"
+#include "ros2cli/ament_index.hpp"
 #include "rosidl_typesupport_introspection_cpp/identifier.hpp"
 
 namespace ros2cli {
@@ -23,50 +24,56 @@ std::string library_file_name(const std::string & package)
   return "lib" + package + "__rosidl_typesupport_introspection_cpp.so";
 }
 
-/// Opens the package's introspection library: first from the install prefixes of the current
-/// environment, so a sourced workspace wins over anything else the loader might find.
-void * open_library(const InterfaceTypeName & type)
+/// The package's introspection library, loaded once and kept for the rest of the process: first
+/// from the install prefixes of the current environment, so a sourced workspace wins over
+/// anything else the loader might find.
+rcpputils::SharedLibrary & open_library(const InterfaceTypeName & type)
 {
   static std::mutex mutex;
+  static std::map<std::string, std::unique_ptr<rcpputils::SharedLibrary>> libraries;
   std::lock_guard<std::mutex> lock(mutex);
+  auto & library = libraries[type.package];
+  if (library) {
+    return *library;
+  }
   const std::string file_name = library_file_name(type.package);
-  if (const char * prefixes = std::getenv("AMENT_PREFIX_PATH")) {
-    std::stringstream stream(prefixes);
-    std::string prefix;
-    while (std::getline(stream, prefix, ':')) {
-      const std::filesystem::path candidate = std::filesystem::path(prefix) / "lib" / file_name;
-      std::error_code error;
-      if (!prefix.empty() && std::filesystem::exists(candidate, error)) {
-        if (void * handle = dlopen(candidate.c_str(), RTLD_NOW | RTLD_LOCAL)) {
-          return handle;
-        }
+  for (const std::filesystem::path & prefix : ament_prefixes()) {
+    const std::filesystem::path candidate = prefix / "lib" / file_name;
+    std::error_code error;
+    if (std::filesystem::exists(candidate, error)) {
+      try {
+        library = std::make_unique<rcpputils::SharedLibrary>(candidate.string());
+        return *library;
+      } catch (const std::runtime_error &) {
+        // not loadable from this prefix: try the next one, then the loader's own search
       }
     }
   }
-  void * handle = dlopen(file_name.c_str(), RTLD_NOW | RTLD_LOCAL);
-  if (!handle) {
-    const char * reason = dlerror();
+  try {
+    library = std::make_unique<rcpputils::SharedLibrary>(file_name);
+  } catch (const std::runtime_error & error) {
+    libraries.erase(type.package);
     throw UnknownTypeError(
         "unknown type '" + type.ros_name() + "': no type support for package '" + type.package +
-        "' (" + (reason ? reason : file_name) + ")");
+        "' (" + error.what() + ")");
   }
-  return handle;
+  return *library;
 }
 
 template <typename TypeSupport>
 const TypeSupport * load(const InterfaceTypeName & type, const char * what)
 {
-  void * library = open_library(type);
+  rcpputils::SharedLibrary & library = open_library(type);
   const std::string symbol = std::string("rosidl_typesupport_introspection_cpp__get_") + what +
                              "_type_support_handle__" + type.package + "__" + type.kind + "__" +
                              type.name;
-  using Getter = const TypeSupport * (*)();
-  auto getter = reinterpret_cast<Getter>(dlsym(library, symbol.c_str()));
-  if (!getter) {
+  if (!library.has_symbol(symbol)) {
     throw UnknownTypeError(
         "unknown type '" + type.ros_name() + "': package '" + type.package + "' has no " + what +
         " named '" + type.kind + "/" + type.name + "'");
   }
+  using Getter = const TypeSupport * (*)();
+  auto getter = reinterpret_cast<Getter>(library.get_symbol(symbol));
   const TypeSupport * type_support = getter();
   if (!type_support || !type_support->data || !type_support->typesupport_identifier ||
       std::strcmp(
