@@ -81,7 +81,8 @@ TEST(CommandLine, MalformedCommandLinesAreRefusedWithAReason)
     const char * message_part;
   } cases[] = {
       {{"bag"}, "invalid command 'bag'"},
-      {{"topic", "pub"}, "invalid verb 'pub' for 'ros2 topic' (choose from 'echo', 'hz', 'list')"},
+      {{"topic", "bw"},
+       "invalid verb 'bw' for 'ros2 topic' (choose from 'echo', 'hz', 'info', 'list')"},
       {{"topic", "echo"}, "the following arguments are required: topic_name"},
       {{"param", "get", "/n"}, "the following arguments are required: parameter_name"},
       {{"node", "list", "extra"}, "unrecognized arguments: extra"},

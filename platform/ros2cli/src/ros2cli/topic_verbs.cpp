@@ -6,7 +6,9 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
+#include "ros2cli/graph_entities.hpp"
 #include "ros2cli/message_yaml.hpp"
 #include "ros2cli/name_listing.hpp"
 #include "ros2cli/rate_monitor.hpp"
@@ -24,6 +26,50 @@ int list(const Invocation & invocation, RosSession & session, std::ostream & out
   print_names_and_types(
       session.topic_names_and_types(invocation.has("--include-hidden-topics")),
       invocation.has("--show-types"), invocation.has("--count-topics"), out);
+  return 0;
+}
+
+int info(const Invocation & invocation, RosSession & session, std::ostream & out)
+{
+  const std::string topic = absolute_name(*invocation.positional("topic_name"));
+  const bool verbose = invocation.has("--verbose");
+  GraphEntities graph(session);
+  session.collect_discovery();
+  std::vector<std::string> types;
+  const bool found = session.poll_until(
+      [&]() {
+        const auto topics = session.topic_names_and_types(true);
+        const auto it = topics.find(topic);
+        if (it != topics.end()) {
+          types = it->second;
+        }
+        return it != topics.end();
+      },
+      session.limits().lookup);
+  if (!found) {
+    throw CommandError("Unknown topic '" + topic + "'");
+  }
+  const auto endpoints = graph.endpoints();
+  const auto publishers = topic_endpoints(endpoints, topic, true);
+  const auto subscriptions = topic_endpoints(endpoints, topic, false);
+  // Several types print as the Python list they are.
+  std::string type_text = types.size() == 1 ? types.front() : "[";
+  for (size_t i = 0; types.size() != 1 && i < types.size(); ++i) {
+    type_text += (i ? ", '" : "'") + types[i] + "'";
+  }
+  if (types.size() != 1) {
+    type_text += "]";
+  }
+  const char * line_end = verbose ? "\n\n" : "\n";
+  out << "Type: " << type_text << line_end;
+  out << "Publisher count: " << publishers.size() << line_end;
+  for (size_t i = 0; verbose && i < publishers.size(); ++i) {
+    out << topic_endpoint_text(publishers[i]) << line_end;
+  }
+  out << "Subscription count: " << subscriptions.size() << line_end;
+  for (size_t i = 0; verbose && i < subscriptions.size(); ++i) {
+    out << topic_endpoint_text(subscriptions[i]) << line_end;
+  }
   return 0;
 }
 
@@ -111,6 +157,9 @@ int run_topic_verb(
 {
   if (invocation.verb == "list") {
     return list(invocation, session, out);
+  }
+  if (invocation.verb == "info") {
+    return info(invocation, session, out);
   }
   if (invocation.verb == "echo") {
     return echo(invocation, session, out);

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <memory>
 #include <optional>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -276,6 +277,82 @@ TEST_F(Ros2Tool, LifecycleNodeIsDrivenThroughItsServices)
       "Unknown transition requested, available ones are:\n- deactivate [4]\n- shutdown [7]\n"))
       << invalid.err;
   EXPECT_EQ(ros2({"lifecycle", "get", "/lifecycle_talker"}).out, "active [3]\n");
+}
+
+TEST_F(Ros2Tool, NodeInfoListsTheNodesTopicsAndServices)
+{
+  const ProcessResult result = ros2({"node", "info", "/talker"});
+  ASSERT_EQ(result.exit_code, 0) << result.err;
+  EXPECT_EQ(
+      result.out,
+      "/talker\n"
+      "  Subscribers:\n"
+      "\n"
+      "  Publishers:\n"
+      "    /parameter_events: rcl_interfaces/msg/ParameterEvent\n"
+      "    /quiet: std_msgs/msg/Header\n"
+      "    /scan: sensor_msgs/msg/LaserScan\n"
+      "  Service Servers:\n"
+      "    /talker/describe_parameters: rcl_interfaces/srv/DescribeParameters\n"
+      "    /talker/get_parameter_types: rcl_interfaces/srv/GetParameterTypes\n"
+      "    /talker/get_parameters: rcl_interfaces/srv/GetParameters\n"
+      "    /talker/list_parameters: rcl_interfaces/srv/ListParameters\n"
+      "    /talker/set_parameters: rcl_interfaces/srv/SetParameters\n"
+      "    /talker/set_parameters_atomically: rcl_interfaces/srv/SetParametersAtomically\n"
+      "  Service Clients:\n"
+      "\n"
+      "  Action Servers:\n"
+      "\n"
+      "  Action Clients:\n"
+      "\n");
+
+  const ProcessResult unknown = ros2({"node", "info", "/no_such_node", "--timeout", "1"});
+  EXPECT_EQ(unknown.exit_code, 1);
+  EXPECT_TRUE(ends_with(unknown.err, "Unable to find node '/no_such_node'\n")) << unknown.err;
+}
+
+/// The GID differs from run to run; it is checked for its form and then masked.
+std::string with_gids_masked(std::string text)
+{
+  const std::regex gid("GID: ([0-9a-f]{2}\\.){23}[0-9a-f]{2}\n");
+  return std::regex_replace(text, gid, "GID: <gid>\n");
+}
+
+TEST_F(Ros2Tool, TopicInfoCountsEndpointsAndShowsTheirQos)
+{
+  const ProcessResult brief = ros2({"topic", "info", "/scan"});
+  ASSERT_EQ(brief.exit_code, 0) << brief.err;
+  EXPECT_EQ(
+      brief.out, "Type: sensor_msgs/msg/LaserScan\nPublisher count: 1\nSubscription count: 0\n");
+
+  const ProcessResult verbose = ros2({"topic", "info", "/scan", "-v"});
+  ASSERT_EQ(verbose.exit_code, 0) << verbose.err;
+  EXPECT_EQ(
+      with_gids_masked(verbose.out),
+      "Type: sensor_msgs/msg/LaserScan\n"
+      "\n"
+      "Publisher count: 1\n"
+      "\n"
+      "Node name: talker\n"
+      "Node namespace: /\n"
+      "Topic type: sensor_msgs/msg/LaserScan\n"
+      "Endpoint type: PUBLISHER\n"
+      "GID: <gid>\n"
+      "QoS profile:\n"
+      "  Reliability: RELIABLE\n"
+      "  History (Depth): KEEP_LAST (10)\n"
+      "  Durability: VOLATILE\n"
+      "  Lifespan: Infinite\n"
+      "  Deadline: Infinite\n"
+      "  Liveliness: AUTOMATIC\n"
+      "  Liveliness lease duration: Infinite\n"
+      "\n"
+      "Subscription count: 0\n"
+      "\n");
+
+  const ProcessResult unknown = ros2({"topic", "info", "/no_such_topic", "--timeout", "1"});
+  EXPECT_EQ(unknown.exit_code, 1);
+  EXPECT_TRUE(ends_with(unknown.err, "Unknown topic '/no_such_topic'\n")) << unknown.err;
 }
 
 TEST_F(Ros2Tool, PackagesAndInterfacesComeFromTheAmentIndex)
