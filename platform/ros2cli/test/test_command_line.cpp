@@ -82,7 +82,7 @@ TEST(CommandLine, MalformedCommandLinesAreRefusedWithAReason)
   } cases[] = {
       {{"bag"}, "invalid command 'bag'"},
       {{"topic", "bw"},
-       "invalid verb 'bw' for 'ros2 topic' (choose from 'echo', 'hz', 'info', 'list')"},
+       "invalid verb 'bw' for 'ros2 topic' (choose from 'echo', 'hz', 'info', 'list', 'pub')"},
       {{"topic", "echo"}, "the following arguments are required: topic_name"},
       {{"param", "get", "/n"}, "the following arguments are required: parameter_name"},
       {{"node", "list", "extra"}, "unrecognized arguments: extra"},

@@ -6,13 +6,19 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "rclcpp/detail/raw_endpoints.hpp"
+#include "ros2cli/dynamic_message.hpp"
 #include "ros2cli/graph_entities.hpp"
+#include "ros2cli/message_fill.hpp"
+#include "ros2cli/message_repr.hpp"
 #include "ros2cli/message_yaml.hpp"
 #include "ros2cli/name_listing.hpp"
 #include "ros2cli/rate_monitor.hpp"
 #include "ros2cli/topic_subscription.hpp"
+#include "ros2cli/type_support.hpp"
 #include "ros2cli/verbs.hpp"
 
 namespace ros2cli {
@@ -69,6 +75,65 @@ int info(const Invocation & invocation, RosSession & session, std::ostream & out
   out << "Subscription count: " << subscriptions.size() << line_end;
   for (size_t i = 0; verbose && i < subscriptions.size(); ++i) {
     out << topic_endpoint_text(subscriptions[i]) << line_end;
+  }
+  return 0;
+}
+
+int publish(const Invocation & invocation, RosSession & session, std::ostream & out)
+{
+  if (invocation.has("--once") && invocation.value("--times")) {
+    throw CommandError("Cannot pass both -1 and -t <times>");
+  }
+  const std::string topic = absolute_name(*invocation.positional("topic_name"));
+  const double rate = invocation.seconds("--rate").value_or(1.0);
+  const size_t print_nth = invocation.count("--print").value_or(1);
+  const size_t times = invocation.has("--once") ? 1 : invocation.count("--times").value_or(0);
+  const auto wait_matching = invocation.count("--wait-matching-subscriptions");
+
+  const auto * type_support =
+      load_message_type_support(parse_ros_type_name(*invocation.positional("message_type")));
+  DynamicMessage message(type_support);
+  try {
+    fill_message_from_yaml(
+        message.members(), message.data(), invocation.positional("values").value_or("{}"));
+  } catch (const MessageFillError & error) {
+    throw CommandError(error.what());
+  }
+  // ROS 2's system default profile on Cyclone DDS: keep last 1, reliable, volatile.
+  rclcpp::detail::RawWriter writer(
+      session.node().get_node_base_interface()->get_participant(), "rt" + topic, type_support,
+      rclcpp::QoS(rclcpp::KeepLast(1)).reliable());
+  if (wait_matching) {
+    out << "Waiting for at least " << *wait_matching << " matching subscription(s)...\n";
+    out.flush();
+    session.poll_until(
+        [&]() { return writer.matched_count() >= *wait_matching; }, std::chrono::hours(24 * 365));
+  }
+  out << "publisher: beginning loop\n";
+  out.flush();
+  const auto period =
+      std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / rate));
+  auto next = Clock::now() + period;
+  size_t count = 0;
+  while (session.ok() && (times == 0 || count < times)) {
+    // Short sleeps keep the tool responsive to Ctrl-C at low rates.
+    if (Clock::now() < next) {
+      std::this_thread::sleep_for(
+          std::min<Clock::duration>(next - Clock::now(), std::chrono::milliseconds(50)));
+      continue;
+    }
+    next += period;
+    ++count;
+    if (print_nth != 0 && count % print_nth == 0) {
+      out << "publishing #" << count << ": " << message_repr(message.members(), message.data())
+          << "\n\n";
+      out.flush();
+    }
+    writer.write(message.data());
+  }
+  if (times == 1) {
+    // Lets the one message reach the wire before the writer goes.
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
   }
   return 0;
 }
@@ -160,6 +225,9 @@ int run_topic_verb(
   }
   if (invocation.verb == "info") {
     return info(invocation, session, out);
+  }
+  if (invocation.verb == "pub") {
+    return publish(invocation, session, out);
   }
   if (invocation.verb == "echo") {
     return echo(invocation, session, out);

@@ -355,6 +355,46 @@ TEST_F(Ros2Tool, TopicInfoCountsEndpointsAndShowsTheirQos)
   EXPECT_TRUE(ends_with(unknown.err, "Unknown topic '/no_such_topic'\n")) << unknown.err;
 }
 
+TEST_F(Ros2Tool, TopicPubPrintsEachMessageAndTheSubscriberReceivesIt)
+{
+  process_testing::Options options;
+  options.errors = process_testing::Errors::kCapture;
+  process_testing::ChildProcess echo(
+      {ROS2_EXECUTABLE, "topic", "echo", "/chatter", "std_msgs/msg/String", "--once"}, options);
+
+  const ProcessResult pub = ros2(
+      {"topic", "pub", "/chatter", "std_msgs/msg/String", "{data: 'hello: world'}", "--once", "-w",
+       "1"});
+  ASSERT_EQ(pub.exit_code, 0) << pub.err;
+  EXPECT_EQ(
+      pub.out,
+      "Waiting for at least 1 matching subscription(s)...\n"
+      "publisher: beginning loop\n"
+      "publishing #1: std_msgs.msg.String(data='hello: world')\n"
+      "\n");
+  const auto echo_exit = echo.wait_for_exit(seconds(30));
+  ASSERT_TRUE(echo_exit.has_value());
+  EXPECT_EQ(*echo_exit, 0) << echo.errors();
+  EXPECT_EQ(echo.output(), "data: 'hello: world'\n---\n");
+
+  // A number of messages at a rate, printing every second one.
+  const ProcessResult times = ros2(
+      {"topic", "pub", "/counted", "geometry_msgs/msg/Point", "{x: 1, y: -0.5}", "-t", "3", "-r",
+       "20", "-p", "2"});
+  ASSERT_EQ(times.exit_code, 0) << times.err;
+  EXPECT_EQ(
+      times.out,
+      "publisher: beginning loop\n"
+      "publishing #2: geometry_msgs.msg.Point(x=1.0, y=-0.5, z=0.0)\n"
+      "\n");
+
+  const ProcessResult bad = ros2({"topic", "pub", "/chatter", "std_msgs/msg/String", "{dta: x}"});
+  EXPECT_EQ(bad.exit_code, 1);
+  EXPECT_TRUE(
+      ends_with(bad.err, "Failed to populate field: 'String' object has no attribute 'dta'\n"))
+      << bad.err;
+}
+
 TEST_F(Ros2Tool, PackagesAndInterfacesComeFromTheAmentIndex)
 {
   const ProcessResult executables = ros2({"pkg", "executables", "ros2cli"});
