@@ -18,11 +18,11 @@ set(BRINKWATCH_TEST_DOMAINS
   rclcpp_lifecycle/test_lifecycle_node      31
   rclcpp_lifecycle/test_lifecycle_services  32
   fastdds_peer/test_interop        40
-  brinkwatch/test_guardian         60
+  brinkwatch/test_brinkwatch       60
   brinkwatch_node/test_brinkwatch_node      61
   brinkwatch_node/test_parameter_warnings   62
-  brinkwatch_node/test_guardian_host        63
   ros2cli/test_ros2_tool           80
+  ros2cli/test_ros2_run            81
 )
 
 # brinkwatch_check_test_domains(<test> <domain> [<test> <domain>...])
