@@ -1,5 +1,5 @@
-#ifndef BRINKWATCH_NODE__TEST__SCANS_HPP_
-#define BRINKWATCH_NODE__TEST__SCANS_HPP_
+#ifndef BRINKWATCH__TEST__SCANS_HPP_
+#define BRINKWATCH__TEST__SCANS_HPP_
 
 #include <string>
 
@@ -40,4 +40,4 @@ inline sensor_msgs::msg::LaserScan open_room_scan(int32_t stamp_sec, const std::
 
 }  // namespace brinkwatch_test
 
-#endif  // BRINKWATCH_NODE__TEST__SCANS_HPP_
+#endif  // BRINKWATCH__TEST__SCANS_HPP_
