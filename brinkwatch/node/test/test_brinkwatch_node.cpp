@@ -4,8 +4,6 @@
 #include <signal.h>
 
 #include <chrono>
-#include <cmath>
-#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -51,14 +49,11 @@ protected:
 
   /// Starts the node and waits until it has brought itself up, listens for scans and its
   /// publishers have found the probe, so that nothing it sends can go astray.
-  void start(const std::vector<std::string> & parameters, bool debug = false)
+  void start(const std::vector<std::string> & parameters)
   {
     node = start_node(parameters);
     ASSERT_TRUE(probe.wait_for_scan_subscribers(1, kStartup)) << node->output();
     ASSERT_TRUE(probe.spin_until([&] { return probe.report_publishers() == 1; }, kDelivery));
-    if (debug) {
-      ASSERT_TRUE(probe.spin_until([&] { return probe.marker_publishers() == 1; }, kDelivery));
-    }
   }
 
   bool wait_for_reports(size_t count)
@@ -120,44 +115,6 @@ TEST_F(BrinkwatchNode, ReportsOnceThenStopsUntilReactivated)
   EXPECT_EQ(probe.reports[1].header.stamp.sec, 43);
 }
 
-TEST_F(BrinkwatchNode, ReportsEveryNearbyScanWithoutOnlyPubOnce)
-{
-  start({"enable_pub_exception:=true", "only_pub_once:=false"});
-  for (int32_t sec = 1; sec <= 3; ++sec) {
-    probe.publish_scan(brinkwatch_test::nearby_feature_scan(sec, "laser"));
-    ASSERT_TRUE(wait_for_reports(static_cast<size_t>(sec))) << node->output();
-    EXPECT_EQ(probe.reports.back().header.stamp.sec, sec);
-  }
-  EXPECT_TRUE(node->wait_for_output(kReportLine, kDelivery, 3));
-  probe.publish_scan(brinkwatch_test::open_room_scan(4, "laser"));
-  probe.spin_for(kQuiet);
-  EXPECT_EQ(probe.reports.size(), 3U);
-  EXPECT_EQ(probe.scan_subscribers(), 1U);
-}
-
-TEST_F(BrinkwatchNode, DetectsWithoutReportingByDefaultAndStampsMarkers)
-{
-  start({"debug:=true"}, true);
-  probe.publish_scan(brinkwatch_test::nearby_feature_scan(77, "scanner"));
-  ASSERT_TRUE(probe.spin_until([&] { return probe.markers.size() >= 2; }, kDelivery))
-      << node->output();
-  probe.spin_for(kQuiet);
-  EXPECT_TRUE(probe.reports.empty());
-  EXPECT_EQ(node->count("Brinkwatch find nearby feature"), 0U);
-  ASSERT_EQ(probe.markers.size(), 2U) << "one segment marker and one feature marker per scan";
-  for (const auto & marker : probe.markers) {
-    EXPECT_EQ(marker.header.stamp.sec, 77);
-    EXPECT_EQ(marker.header.frame_id, "scanner");
-    EXPECT_EQ(marker.type, visualization_msgs::msg::Marker::LINE_LIST);
-  }
-  // The segment marker (id 1) goes first, then the feature marker (id 0) with four points a pair.
-  EXPECT_EQ(probe.markers[0].id, 1);
-  EXPECT_EQ(probe.markers[1].id, 0);
-  EXPECT_GE(probe.markers[0].points.size(), 4U);
-  EXPECT_EQ(probe.markers[1].points.size() % 4, 0U);
-  EXPECT_EQ(probe.scan_subscribers(), 1U);
-}
-
 TEST_F(BrinkwatchNode, ChangedParameterTakesEffectAfterCleanupAndConfigure)
 {
   start({"enable_pub_exception:=true", "only_pub_once:=false"});
@@ -196,36 +153,6 @@ TEST_F(BrinkwatchNode, WrongTypeOverrideFailsConfigureButKeepsServing)
   EXPECT_NE(state, State::PRIMARY_STATE_INACTIVE);
   EXPECT_EQ(probe.scan_subscribers(), 0U);
   EXPECT_TRUE(node->running());
-}
-
-TEST_F(BrinkwatchNode, OddScansAreSurvived)
-{
-  start({"enable_pub_exception:=true"});
-  constexpr float kNan = std::numeric_limits<float>::quiet_NaN();
-  constexpr float kInf = std::numeric_limits<float>::infinity();
-
-  std::vector<sensor_msgs::msg::LaserScan> odd(5);
-  odd[1].ranges = {kNan, kInf, -kInf, 1.0F, kNan};
-  odd[1].intensities = {500.0F, 500.0F, 500.0F, kNan, 500.0F};
-  odd[2] = brinkwatch_test::nearby_feature_scan(3, "laser");
-  odd[2].intensities.clear();  // no intensities: nothing passes the filter
-  odd[3] = brinkwatch_test::nearby_feature_scan(4, "laser");
-  odd[3].intensities.resize(odd[3].ranges.size() / 2);
-  odd[4].ranges.assign(100, 1.0F);
-  odd[4].intensities.assign(100, 500.0F);
-  odd[4].angle_min = 1.0F;
-  odd[4].angle_increment = -0.01F;
-  for (const auto & scan : odd) {
-    probe.publish_scan(scan);
-    probe.spin_for(50ms);
-  }
-  probe.spin_for(kQuiet);
-  EXPECT_TRUE(node->running());
-  EXPECT_TRUE(probe.reports.empty()) << "none of these scans holds a whole feature";
-
-  probe.publish_scan(brinkwatch_test::nearby_feature_scan(9, "laser"));
-  ASSERT_TRUE(wait_for_reports(1)) << node->output();
-  EXPECT_EQ(probe.reports[0].header.stamp.sec, 9);
 }
 
 class StopSignal : public BrinkwatchNode, public ::testing::WithParamInterface<int>

@@ -1,0 +1,133 @@
+// What the guardian sends for the scans it handles: hazard reports and debug markers.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdint>
+#include <limits>
+#include <vector>
+
+#include "guardian_tester.hpp"
+#include "scans.hpp"
+
+namespace {
+
+using namespace std::chrono_literals;
+using brinkwatch_test::GuardianTester;
+using rclcpp::Parameter;
+
+const char * const kReportLine = "[INFO] Brinkwatch find nearby feature, upload and stop.";
+// Long enough for a scan to reach the guardian and be handled many times over.
+constexpr auto kQuiet = 300ms;
+
+class Reports : public GuardianTester
+{
+};
+
+TEST_F(Reports, ReportOnceWithTheScansHeaderThenStopUntilReactivated)
+{
+  host({Parameter("enable_pub_exception", true)});
+  ASSERT_TRUE(guardian->on_configure());
+  activate_and_connect();
+  publish(brinkwatch_test::nearby_feature_scan(41, "front_laser"));
+  ASSERT_TRUE(wait_for_reports(1)) << log();
+  EXPECT_EQ(reports[0].code, 102400001);
+  EXPECT_EQ(reports[0].header.stamp.sec, 41);
+  EXPECT_EQ(reports[0].header.stamp.nanosec, 250U);
+  EXPECT_EQ(reports[0].header.frame_id, "front_laser");
+  EXPECT_EQ(log_count(kReportLine), 1U) << log();
+
+  // The one-shot stop releases the subscription and both publishers.
+  EXPECT_TRUE(spin_until([this] { return scan_subscribers() + report_publishers() == 0; }, 5s));
+  publish(brinkwatch_test::nearby_feature_scan(42, "front_laser"));
+  spin_for(kQuiet);
+  EXPECT_EQ(reports.size(), 1U);
+  EXPECT_EQ(log_count(kReportLine), 1U);
+
+  EXPECT_TRUE(guardian->on_deactivate());
+  activate_and_connect();
+  publish(brinkwatch_test::nearby_feature_scan(43, "front_laser"));
+  ASSERT_TRUE(wait_for_reports(2)) << log();
+  EXPECT_EQ(reports[1].header.stamp.sec, 43);
+}
+
+TEST_F(Reports, EveryNearbyScanIsReportedWithoutOnlyPubOnce)
+{
+  host({Parameter("enable_pub_exception", true), Parameter("only_pub_once", false)});
+  ASSERT_TRUE(guardian->on_configure());
+  activate_and_connect();
+  for (int32_t sec = 1; sec <= 3; ++sec) {
+    publish(brinkwatch_test::nearby_feature_scan(sec, "laser"));
+    ASSERT_TRUE(wait_for_reports(static_cast<size_t>(sec))) << log();
+    EXPECT_EQ(reports.back().header.stamp.sec, sec);
+  }
+  EXPECT_EQ(log_count(kReportLine), 3U);
+  publish(brinkwatch_test::open_room_scan(4, "laser"));
+  spin_for(kQuiet);
+  EXPECT_EQ(reports.size(), 3U);
+  EXPECT_EQ(scan_subscribers(), 1U);
+}
+
+TEST_F(Reports, ByDefaultDetectsWithoutReportingAndStampsMarkers)
+{
+  host({Parameter("debug", true)});
+  ASSERT_TRUE(guardian->on_configure());
+  activate_and_connect(true);
+  publish(brinkwatch_test::nearby_feature_scan(77, "scanner"));
+  ASSERT_TRUE(wait_for_markers(2)) << log();
+  spin_for(kQuiet);
+  EXPECT_TRUE(reports.empty());
+  EXPECT_EQ(log_count("Brinkwatch find nearby feature"), 0U);
+  ASSERT_EQ(markers.size(), 2U) << "one segment marker and one feature marker per scan";
+  for (const auto & marker : markers) {
+    EXPECT_EQ(marker.header.stamp.sec, 77);
+    EXPECT_EQ(marker.header.stamp.nanosec, 250U);
+    EXPECT_EQ(marker.header.frame_id, "scanner");
+    EXPECT_EQ(marker.type, visualization_msgs::msg::Marker::LINE_LIST);
+  }
+  // The segment marker (id 1) goes first, then the feature marker (id 0) with four points a pair.
+  EXPECT_EQ(markers[0].id, 1);
+  EXPECT_EQ(markers[1].id, 0);
+  EXPECT_GE(markers[0].points.size(), 4U);
+  EXPECT_EQ(markers[1].points.size() % 4, 0U);
+  EXPECT_EQ(scan_subscribers(), 1U);
+
+  // A scan without a feature still sends its segment marker.
+  publish(brinkwatch_test::open_room_scan(78, "scanner"));
+  ASSERT_TRUE(wait_for_markers(3)) << log();
+  EXPECT_EQ(markers[2].id, 1);
+  EXPECT_EQ(markers[2].header.stamp.sec, 78);
+}
+
+TEST_F(Reports, OddScansAreSurvived)
+{
+  host({Parameter("enable_pub_exception", true)});
+  ASSERT_TRUE(guardian->on_configure());
+  activate_and_connect();
+  constexpr float kNan = std::numeric_limits<float>::quiet_NaN();
+  constexpr float kInf = std::numeric_limits<float>::infinity();
+
+  std::vector<sensor_msgs::msg::LaserScan> odd(5);
+  odd[1].ranges = {kNan, kInf, -kInf, 1.0F, kNan};
+  odd[1].intensities = {500.0F, 500.0F, 500.0F, kNan, 500.0F};
+  odd[2] = brinkwatch_test::nearby_feature_scan(3, "laser");
+  odd[2].intensities.clear();  // no intensities: nothing passes the filter
+  odd[3] = brinkwatch_test::nearby_feature_scan(4, "laser");
+  odd[3].intensities.resize(odd[3].ranges.size() / 2);
+  odd[4].ranges.assign(100, 1.0F);
+  odd[4].intensities.assign(100, 500.0F);
+  odd[4].angle_min = 1.0F;
+  odd[4].angle_increment = -0.01F;
+  for (const auto & scan : odd) {
+    publish(scan);
+    spin_for(50ms);
+  }
+  spin_for(kQuiet);
+  EXPECT_TRUE(reports.empty()) << "none of these scans holds a whole feature";
+
+  publish(brinkwatch_test::nearby_feature_scan(9, "laser"));
+  ASSERT_TRUE(wait_for_reports(1)) << log();
+  EXPECT_EQ(reports[0].header.stamp.sec, 9);
+}
+
+}  // namespace
