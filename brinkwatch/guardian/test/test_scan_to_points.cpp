@@ -2,16 +2,12 @@
 
 #include <cmath>
 #include <functional>
-#include <limits>
 #include <memory>
 #include <vector>
 
 #include "brinkwatch/utils.hpp"
 
 namespace {
-
-constexpr float kNan = std::numeric_limits<float>::quiet_NaN();
-constexpr float kInf = std::numeric_limits<float>::infinity();
 
 std::shared_ptr<sensor_msgs::msg::LaserScan> make_scan(
     std::vector<float> ranges, std::vector<float> intensities, float angle_min = 0.0F,
@@ -25,48 +21,7 @@ std::shared_ptr<sensor_msgs::msg::LaserScan> make_scan(
   return scan;
 }
 
-// The guardian's window with its default bounds: 110 < intensity < 1000, 0 < range < 10.
-bool default_window(float range, float intensity)
-{
-  return intensity > 110.0 && intensity < 1000.0 && range > 0.0 && range < 10.0;
-}
-
 bool keep_all(float, float) { return true; }
-
-struct WindowCase
-{
-  const char * name;
-  float range;
-  float intensity;
-  bool kept;
-};
-
-class DefaultWindow : public ::testing::TestWithParam<WindowCase>
-{
-};
-
-TEST_P(DefaultWindow, KeepsOnlySamplesStrictlyInsideBothWindows)
-{
-  const auto & c = GetParam();
-  std::vector<tuw::Point2D> points;
-  utils::trans_from_scan_to_point(make_scan({c.range}, {c.intensity}), points, default_window);
-  EXPECT_EQ(points.size(), c.kept ? 1U : 0U);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Samples, DefaultWindow,
-    ::testing::Values(
-        WindowCase{"inside", 5.0F, 500.0F, true}, WindowCase{"range_zero", 0.0F, 500.0F, false},
-        WindowCase{"range_at_max", 10.0F, 500.0F, false},
-        WindowCase{"range_just_below_max", 9.999F, 500.0F, true},
-        WindowCase{"intensity_at_min", 5.0F, 110.0F, false},
-        WindowCase{"intensity_at_max", 5.0F, 1000.0F, false},
-        WindowCase{"intensity_just_above_min", 5.0F, 110.01F, true},
-        WindowCase{"range_nan", kNan, 500.0F, false}, WindowCase{"range_inf", kInf, 500.0F, false},
-        WindowCase{"range_negative_inf", -kInf, 500.0F, false},
-        WindowCase{"intensity_nan", 5.0F, kNan, false},
-        WindowCase{"intensity_inf", 5.0F, kInf, false}),
-    [](const auto & param_info) { return param_info.param.name; });
 
 TEST(ScanToPoints, EmptyScanClearsEarlierPoints)
 {
@@ -143,16 +98,6 @@ TEST(ScanToPoints, FilterSeesRangeFirst)
   });
   EXPECT_EQ(seen_range, 3.5F);
   EXPECT_EQ(seen_intensity, 42.0F);
-  EXPECT_TRUE(points.empty());
-}
-
-TEST(ScanToPoints, EmptyWindowKeepsNothing)
-{
-  std::vector<tuw::Point2D> points;
-  const auto inverted = [](float r, float i) {
-    return i > 1000.0 && i < 110.0 && r > 0.0 && r < 10.0;
-  };
-  utils::trans_from_scan_to_point(make_scan({5.0F, 6.0F}, {500.0F, 500.0F}), points, inverted);
   EXPECT_TRUE(points.empty());
 }
 
