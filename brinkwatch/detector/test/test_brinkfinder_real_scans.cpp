@@ -218,9 +218,15 @@ class BrinkfinderRealScans : public ::testing::Test
 protected:
   void SetUp() override
   {
-    if (!fs::is_directory(directory)) {
-      GTEST_SKIP() << "no recorded scans at " << directory;
+    if (fs::is_directory(directory)) {
+      return;
     }
+    // A developer without the recordings may skip them; a CI run that lost them must not pass.
+    const char * ci = std::getenv("CI");
+    if (ci != nullptr && std::string(ci) == "true") {
+      FAIL() << "no recorded scans at " << directory << " (CI=true: they are required)";
+    }
+    GTEST_SKIP() << "no recorded scans at " << directory;
   }
 
   const fs::path directory{BRINKWATCH_LASER_LOGS_DIR};
