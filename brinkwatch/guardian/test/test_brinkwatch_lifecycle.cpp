@@ -101,8 +101,8 @@ TEST_P(Endpoints, ActivateCreatesThemAndDeactivateReleasesThem)
   EXPECT_EQ(marker_publishers(), debug ? 1U : 0U);
 }
 
-INSTANTIATE_TEST_SUITE_P(Debug, Endpoints, ::testing::Bool(), [](const auto & info) {
-  return info.param ? "debug" : "no_debug";
+INSTANTIATE_TEST_SUITE_P(Debug, Endpoints, ::testing::Bool(), [](const auto & param_info) {
+  return param_info.param ? "debug" : "no_debug";
 });
 
 TEST_F(Lifecycle, DeactivateBeforeAnyActivateChangesNothing)

@@ -230,7 +230,7 @@ INSTANTIATE_TEST_SUITE_P(
         WindowCase{
             "no_intensity_for_the_last", {}, intensities_only_for(kLast), Kept{0, kLast - 1}},
         WindowCase{"no_intensities", {}, intensities_only_for(0), std::nullopt}),
-    [](const auto & info) { return info.param.name; });
+    [](const auto & param_info) { return param_info.param.name; });
 
 TEST_F(WallScans, NewBoundsApplyFromTheScanAfterTheNextConfigure)
 {
