@@ -26,7 +26,8 @@
 #include "support/ddsperf_pingpong.hpp"
 #include "support/latency_summary.hpp"
 
-namespace {
+namespace
+{
 
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
@@ -48,7 +49,7 @@ sensor_msgs::msg::LaserScan scan_at_the_entrance()
   const auto pose = scenes::approach(escalator, 0.0, 0.1, 2).front();
   sensor_msgs::msg::LaserScan scan;
   scenes::fill_laser_scan(
-      scenes::cast_scan(scenes::escalator_entrance(escalator), pose, scenes::lidar_270()), scan);
+    scenes::cast_scan(scenes::escalator_entrance(escalator), pose, scenes::lidar_270()), scan);
   scan.header.frame_id = "laser";
   return scan;
 }
@@ -58,15 +59,15 @@ class Feeder
 {
 public:
   Feeder()
-      : node_(std::make_shared<rclcpp::Node>("e2e_latency"))
-      , publisher_(
-            node_->create_publisher<sensor_msgs::msg::LaserScan>("filter_scan", rclcpp::QoS(1)))
-      , subscription_(node_->create_subscription<quorvane_protocol::msg::ExceptionHandle>(
-            "/exception_handle", rclcpp::QoS(10),
-            [this](const quorvane_protocol::msg::ExceptionHandle & report) {
-              last_report_ = report.header.stamp.sec;
-            }))
-      , scan_(scan_at_the_entrance())
+  : node_(std::make_shared<rclcpp::Node>("e2e_latency")),
+    publisher_(node_->create_publisher<sensor_msgs::msg::LaserScan>("filter_scan", rclcpp::QoS(1))),
+    subscription_(node_->create_subscription<quorvane_protocol::msg::ExceptionHandle>(
+      "/exception_handle",
+      rclcpp::QoS(10),
+      [this](const quorvane_protocol::msg::ExceptionHandle & report) {
+        last_report_ = report.header.stamp.sec;
+      })),
+    scan_(scan_at_the_entrance())
   {
     executor_.add_node(node_);
   }
@@ -136,13 +137,21 @@ int compare(int argc, char ** argv)
   // Reporting on every scan; the detector settings of the demo escalator.
   process_testing::Options guardian_options;
   guardian_options.environment = {
-      {"SPDLOG_STDOUT", "false"}, {"SPDLOG_SYSTEMD", "false"}, {"SPDLOG_LEVEL", "info"}};
+    {"SPDLOG_STDOUT", "false"}, {"SPDLOG_SYSTEMD", "false"}, {"SPDLOG_LEVEL", "info"}};
   guardian_options.output = process_testing::Output::kDiscard;
   guardian_options.errors = process_testing::Errors::kInherit;
   process_testing::ChildProcess guardian(
-      {node_executable, "--ros-args", "-p", "enable_pub_exception:=true", "-p",
-       "only_pub_once:=false", "-p", "line_feature_length:=3.0", "-p", "unsafe_distance:=2.0"},
-      guardian_options);
+    {node_executable,
+     "--ros-args",
+     "-p",
+     "enable_pub_exception:=true",
+     "-p",
+     "only_pub_once:=false",
+     "-p",
+     "line_feature_length:=3.0",
+     "-p",
+     "unsafe_distance:=2.0"},
+    guardian_options);
 
   rclcpp::init(argc, argv);
   std::vector<double> e2e_medians;
@@ -153,7 +162,7 @@ int compare(int argc, char ** argv)
     for (int round = 1; round <= kRounds; ++round) {
       e2e_medians.push_back(bench_support::summarize(feeder.measure(kWarmup, kSamples)).median_us);
       const auto round_trips = bench_support::run_ddsperf_pingpong(
-          bench_support::ddsperf_run_from_environment(sample_bytes));
+        bench_support::ddsperf_run_from_environment(sample_bytes));
       oneway_medians.push_back(bench_support::summarize(round_trips).median_us / 2.0);
       std::cerr << "e2e_latency: round " << round << ": scan to report " << e2e_medians.back()
                 << " us, ddsperf one-way " << oneway_medians.back() << " us" << std::endl;

@@ -30,7 +30,8 @@
 #include "support/ddsperf_pingpong.hpp"
 #include "support/latency_summary.hpp"
 
-namespace {
+namespace
+{
 
 using bench_support::LatencySummary;
 
@@ -106,7 +107,7 @@ int compare(int argc, char ** argv)
   const double runtime = *std::min_element(runtime_medians.begin(), runtime_medians.end());
   const double ddsperf = *std::min_element(ddsperf_medians.begin(), ddsperf_medians.end());
   const double ddsperf_waitset =
-      *std::min_element(ddsperf_waitset_medians.begin(), ddsperf_waitset_medians.end());
+    *std::min_element(ddsperf_waitset_medians.begin(), ddsperf_waitset_medians.end());
   const LatencySummary pooled = bench_support::summarize(all_round_trips);
   print_figure("rtt_sample_bytes", static_cast<double>(sample_bytes));
   print_figure("runtime_rtt_us", runtime);

@@ -9,15 +9,20 @@
 
 #include "support/bench_scan.hpp"
 
-namespace runtime_rtt {
-namespace {
+namespace runtime_rtt
+{
+namespace
+{
 
 using sensor_msgs::msg::LaserScan;
 using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
 // One sample in flight at a time, as in ddsperf's ping-pong: reliable, keep-last 1.
-rclcpp::QoS ping_pong_qos() { return rclcpp::QoS(1).reliable(); }
+rclcpp::QoS ping_pong_qos()
+{
+  return rclcpp::QoS(1).reliable();
+}
 
 constexpr auto kMatchLimit = 30s;
 constexpr auto kEchoLimit = 2s;
@@ -30,26 +35,27 @@ void run_pong()
   auto node = std::make_shared<rclcpp::Node>("rtt_pong");
   auto publisher = node->create_publisher<LaserScan>(kPongTopic, ping_pong_qos());
   auto subscription = node->create_subscription<LaserScan>(
-      kPingTopic, ping_pong_qos(),
-      [publisher](LaserScan::ConstSharedPtr scan) { publisher->publish(*scan); });
+    kPingTopic, ping_pong_qos(), [publisher](LaserScan::ConstSharedPtr scan) {
+      publisher->publish(*scan);
+    });
   rclcpp::executors::SingleThreadedExecutor executor;
   executor.add_node(node);
   executor.spin();
 }
 
 Pinger::Pinger()
-    : node_(std::make_shared<rclcpp::Node>("rtt_ping"))
-    , publisher_(node_->create_publisher<LaserScan>(kPingTopic, ping_pong_qos()))
-    , scan_(bench_support::make_bench_scan())
+: node_(std::make_shared<rclcpp::Node>("rtt_ping")),
+  publisher_(node_->create_publisher<LaserScan>(kPingTopic, ping_pong_qos())),
+  scan_(bench_support::make_bench_scan())
 {
   // The sequence number travels in the stamp; an echo counts only for the scan it answers.
   subscription_ = node_->create_subscription<LaserScan>(
-      kPongTopic, ping_pong_qos(), [this](LaserScan::ConstSharedPtr scan) {
-        if (scan->header.stamp.sec == awaited_) {
-          echoed_at_ = Clock::now();
-          awaited_ = -1;
-        }
-      });
+    kPongTopic, ping_pong_qos(), [this](LaserScan::ConstSharedPtr scan) {
+      if (scan->header.stamp.sec == awaited_) {
+        echoed_at_ = Clock::now();
+        awaited_ = -1;
+      }
+    });
   executor_.add_node(node_);
 }
 

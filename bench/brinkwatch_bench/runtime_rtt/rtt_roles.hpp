@@ -12,7 +12,8 @@
 #include "rclcpp/rclcpp.hpp"
 #include "sensor_msgs/msg/laser_scan.hpp"
 
-namespace runtime_rtt {
+namespace runtime_rtt
+{
 
 constexpr const char * kPingTopic = "bench_ping";
 constexpr const char * kPongTopic = "bench_pong";

@@ -13,12 +13,12 @@
 #include "brinkwatch_scenes/brinkwatch_scenes.hpp"
 #include "tuw_geometry/linesegment2d_detector.hpp"
 
-namespace {
+namespace
+{
 
 namespace scenes = brinkwatch_scenes;
 
-enum class Scene : std::int64_t
-{
+enum class Scene : std::int64_t {
   kEscalator,
   kClutter,
 };
@@ -56,7 +56,7 @@ void set_counters(benchmark::State & state, const std::vector<tuw::Point2D> & po
 void BM_DetectorRun(benchmark::State & state)
 {
   const auto points =
-      scan_points(static_cast<Scene>(state.range(0)), static_cast<std::uint32_t>(state.range(1)));
+    scan_points(static_cast<Scene>(state.range(0)), static_cast<std::uint32_t>(state.range(1)));
   method::Brinkfinder detector(guardian_defaults());
   bool found = false;
   for (auto _ : state) {
@@ -70,12 +70,15 @@ void BM_DetectorRun(benchmark::State & state)
 void BM_LineExtractor(benchmark::State & state)
 {
   const auto points =
-      scan_points(static_cast<Scene>(state.range(0)), static_cast<std::uint32_t>(state.range(1)));
+    scan_points(static_cast<Scene>(state.range(0)), static_cast<std::uint32_t>(state.range(1)));
   tuw::LineSegment2DDetector extractor;
   const auto param = guardian_defaults();
   extractor.config_ = {
-      param->threshold_split_neighbor, param->threshold_split, param->min_length,
-      param->min_points_per_line, param->min_points_per_unit};
+    param->threshold_split_neighbor,
+    param->threshold_split,
+    param->min_length,
+    param->min_points_per_line,
+    param->min_points_per_unit};
   std::vector<tuw::LineSegment2D> segments;
   for (auto _ : state) {
     segments.clear();

@@ -5,10 +5,15 @@
 
 #include <cmath>
 
-namespace bench_support {
-namespace {
+namespace bench_support
+{
+namespace
+{
 
-std::size_t align4(std::size_t offset) { return (offset + 3) / 4 * 4; }
+std::size_t align4(std::size_t offset)
+{
+  return (offset + 3) / 4 * 4;
+}
 
 }  // namespace
 

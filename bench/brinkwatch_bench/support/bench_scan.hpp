@@ -8,7 +8,8 @@
 
 #include "sensor_msgs/msg/laser_scan.hpp"
 
-namespace bench_support {
+namespace bench_support
+{
 
 /// Beams of the scanner the guard runs with (270 degrees at 0.25 degree steps).
 constexpr std::size_t kBeamCount = 1081;

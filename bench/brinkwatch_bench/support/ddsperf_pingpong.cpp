@@ -11,14 +11,16 @@
 
 #include "process_testing/child_process.hpp"
 
-namespace bench_support {
-namespace {
+namespace bench_support
+{
+namespace
+{
 
 // The configuration fragment a ROS 2 node puts in front of CYCLONEDDS_URI when
 // ROS_LOCALHOST_ONLY=1, so ddsperf runs on exactly the network setup our runtime uses.
 constexpr const char * kLocalhostFragment =
-    "<CycloneDDS><Domain><General><Interfaces><NetworkInterface address=\"127.0.0.1\"/>"
-    "</Interfaces></General></Domain></CycloneDDS>";
+  "<CycloneDDS><Domain><General><Interfaces><NetworkInterface address=\"127.0.0.1\"/>"
+  "</Interfaces></General></Domain></CycloneDDS>";
 
 std::string cyclonedds_uri(bool localhost_only)
 {
@@ -65,17 +67,17 @@ std::vector<double> run_ddsperf_pingpong(const DdsperfRun & run)
 
   options.output = process_testing::Output::kDiscard;
   process_testing::ChildProcess pong(
-      {"ddsperf", "-i", domain, "-D", std::to_string(run.seconds + 5), "pong", trigger}, options);
+    {"ddsperf", "-i", domain, "-D", std::to_string(run.seconds + 5), "pong", trigger}, options);
   options.output = process_testing::Output::kCapture;
   process_testing::ChildProcess ping(
-      {"ddsperf", "-i", domain, "-D", std::to_string(run.seconds), "ping", "size", size, trigger},
-      options);
+    {"ddsperf", "-i", domain, "-D", std::to_string(run.seconds), "ping", "size", size, trigger},
+    options);
   ping.wait();
   const std::string output = ping.output();
   pong.stop(std::chrono::milliseconds(2000));
 
   std::vector<double> medians =
-      parse_ddsperf_round_trips(output, ddsperf_size_for(run.sample_bytes));
+    parse_ddsperf_round_trips(output, ddsperf_size_for(run.sample_bytes));
   if (medians.size() < 2) {
     throw std::runtime_error("ddsperf ping reported no round trips:\n" + output);
   }
@@ -87,9 +89,9 @@ DdsperfRun ddsperf_run_from_environment(std::size_t sample_bytes)
 {
   DdsperfRun run;
   const char * domain = std::getenv("ROS_DOMAIN_ID");
-  run.domain_id = domain == nullptr || *domain == '\0'
-                      ? 0
-                      : static_cast<std::uint32_t>(std::strtoul(domain, nullptr, 0));
+  run.domain_id = domain == nullptr || *domain == '\0' ?
+                    0 :
+                    static_cast<std::uint32_t>(std::strtoul(domain, nullptr, 0));
   const char * localhost = std::getenv("ROS_LOCALHOST_ONLY");
   run.localhost_only = localhost != nullptr && std::string(localhost) == "1";
   run.sample_bytes = sample_bytes;

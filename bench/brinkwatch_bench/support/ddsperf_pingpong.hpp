@@ -9,7 +9,8 @@
 #include <string>
 #include <vector>
 
-namespace bench_support {
+namespace bench_support
+{
 
 struct DdsperfRun
 {

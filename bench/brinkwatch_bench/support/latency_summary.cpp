@@ -6,8 +6,10 @@
 #include <algorithm>
 #include <numeric>
 
-namespace bench_support {
-namespace {
+namespace bench_support
+{
+namespace
+{
 
 // Nearest-rank percentile of sorted data.
 double percentile(const std::vector<double> & sorted, double fraction)
@@ -28,9 +30,9 @@ LatencySummary summarize(std::vector<double> times_us)
   summary.count = times_us.size();
   const std::size_t middle = times_us.size() / 2;
   summary.median_us =
-      times_us.size() % 2 == 1 ? times_us[middle] : 0.5 * (times_us[middle - 1] + times_us[middle]);
+    times_us.size() % 2 == 1 ? times_us[middle] : 0.5 * (times_us[middle - 1] + times_us[middle]);
   summary.mean_us =
-      std::accumulate(times_us.begin(), times_us.end(), 0.0) / static_cast<double>(times_us.size());
+    std::accumulate(times_us.begin(), times_us.end(), 0.0) / static_cast<double>(times_us.size());
   summary.p90_us = percentile(times_us, 0.90);
   summary.p99_us = percentile(times_us, 0.99);
   return summary;

@@ -7,7 +7,8 @@
 #include <cstddef>
 #include <vector>
 
-namespace bench_support {
+namespace bench_support
+{
 
 struct LatencySummary
 {

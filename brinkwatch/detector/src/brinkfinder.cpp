@@ -10,10 +10,11 @@
 #include "quorvane/logger.hpp"
 #include "segment_refit.hpp"
 
-namespace method {
+namespace method
+{
 
 Brinkfinder::Brinkfinder(std::shared_ptr<BrinkfinderParam> param)
-    : param_(std::move(param)), line_detector_(std::make_shared<tuw::LineSegment2DDetector>())
+: param_(std::move(param)), line_detector_(std::make_shared<tuw::LineSegment2DDetector>())
 {
   // Without a record run() refuses to work and says so, instead of reading through null here.
   if (!param_) {
@@ -28,8 +29,8 @@ Brinkfinder::Brinkfinder(std::shared_ptr<BrinkfinderParam> param)
 }
 
 bool Brinkfinder::run(
-    const std::vector<tuw::Point2D> & points,
-    std::shared_ptr<std::vector<visualization_msgs::msg::Marker>> markers)
+  const std::vector<tuw::Point2D> & points,
+  std::shared_ptr<std::vector<visualization_msgs::msg::Marker>> markers)
 {
   if (!param_ || !line_detector_) {
     LOG_ERROR("Brinkfinder init fail.");

@@ -5,16 +5,18 @@
 
 #include "geometry_msgs/msg/point.hpp"
 
-namespace method {
+namespace method
+{
 
-namespace {
+namespace
+{
 
 constexpr const char * kNamespace = "safe_guardian";
 constexpr std::int32_t kSegmentMarkerId = 1;
 constexpr std::int32_t kFeatureMarkerId = 0;
 
 visualization_msgs::msg::Marker line_list(
-    std::int32_t id, double width, std::uint8_t red, std::uint8_t green)
+  std::int32_t id, double width, std::uint8_t red, std::uint8_t green)
 {
   visualization_msgs::msg::Marker marker;
   marker.ns = kNamespace;
@@ -43,8 +45,9 @@ void add_segment(const tuw::LineSegment2D & segment, visualization_msgs::msg::Ma
 }  // namespace
 
 void append_debug_markers(
-    const std::vector<tuw::LineSegment2D> & segments, const std::vector<FeaturePair> & features,
-    std::vector<visualization_msgs::msg::Marker> & markers)
+  const std::vector<tuw::LineSegment2D> & segments,
+  const std::vector<FeaturePair> & features,
+  std::vector<visualization_msgs::msg::Marker> & markers)
 {
   visualization_msgs::msg::Marker segment_marker = line_list(kSegmentMarkerId, 0.02, 184, 245);
   segment_marker.points.reserve(2 * segments.size());

@@ -7,10 +7,11 @@
 #include <optional>
 #include <vector>
 
-namespace method {
+namespace method
+{
 
 EndpointLocator::EndpointLocator(const std::vector<tuw::Point2D> & points, double tolerance)
-    : points_(points), tolerance_(tolerance)
+: points_(points), tolerance_(tolerance)
 {
   constexpr double kInf = std::numeric_limits<double>::infinity();
   boxes_.reserve(points.size() / kBlockSize + 1);
@@ -39,7 +40,7 @@ bool EndpointLocator::within_reach(const Box & box, const tuw::Point2D & target)
 }
 
 std::optional<std::size_t> EndpointLocator::find_in(
-    std::size_t begin, std::size_t end, const tuw::Point2D & target) const
+  std::size_t begin, std::size_t end, const tuw::Point2D & target) const
 {
   for (std::size_t i = begin; i < end; ++i) {
     if (points_[i].distanceTo(target) <= tolerance_) {
@@ -50,7 +51,7 @@ std::optional<std::size_t> EndpointLocator::find_in(
 }
 
 std::optional<std::size_t> EndpointLocator::find(
-    std::size_t from, const tuw::Point2D & target) const
+  std::size_t from, const tuw::Point2D & target) const
 {
   const std::size_t count = points_.size();
   for (std::size_t block = from / kBlockSize; block < boxes_.size(); ++block) {

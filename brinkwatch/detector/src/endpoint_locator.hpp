@@ -7,7 +7,8 @@
 
 #include "tuw_geometry/point2d.hpp"
 
-namespace method {
+namespace method
+{
 
 /// Finds the first scan point within a distance tolerance of a given point, for many queries
 /// over one point list.
@@ -38,7 +39,7 @@ private:
 
   bool within_reach(const Box & box, const tuw::Point2D & target) const;
   std::optional<std::size_t> find_in(
-      std::size_t begin, std::size_t end, const tuw::Point2D & target) const;
+    std::size_t begin, std::size_t end, const tuw::Point2D & target) const;
 
   const std::vector<tuw::Point2D> & points_;
   double tolerance_;

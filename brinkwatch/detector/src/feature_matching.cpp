@@ -6,9 +6,11 @@
 #include <utility>
 #include <vector>
 
-namespace method {
+namespace method
+{
 
-namespace {
+namespace
+{
 
 // Every test below is written as "accept when the bound holds", so a NaN (from a degenerate
 // segment or a NaN setting) rejects instead of slipping through a failed comparison.
@@ -24,20 +26,20 @@ bool is_parallel(const tuw::LineSegment2D & a, const tuw::LineSegment2D & b, dou
 }
 
 bool has_feature_spacing(
-    const tuw::Point2D & centre_a, const tuw::Point2D & centre_b, const BrinkfinderParam & param)
+  const tuw::Point2D & centre_a, const tuw::Point2D & centre_b, const BrinkfinderParam & param)
 {
   const double spacing = centre_a.distanceTo(centre_b);
   return param.feature_distance_min <= spacing && spacing <= param.feature_distance_max;
 }
 
 bool is_near(
-    const tuw::Point2D & centre_a, const tuw::Point2D & centre_b, const BrinkfinderParam & param)
+  const tuw::Point2D & centre_a, const tuw::Point2D & centre_b, const BrinkfinderParam & param)
 {
   return centre_a.radius() <= param.unsafe_distance || centre_b.radius() <= param.unsafe_distance;
 }
 
 bool is_feature(
-    const tuw::LineSegment2D & a, const tuw::LineSegment2D & b, const BrinkfinderParam & param)
+  const tuw::LineSegment2D & a, const tuw::LineSegment2D & b, const BrinkfinderParam & param)
 {
   if (!is_parallel(a, b, param.feature_angle_sin_err)) {
     return false;
@@ -50,7 +52,7 @@ bool is_feature(
 }  // namespace
 
 std::int32_t move_suitable_to_front(
-    std::vector<tuw::LineSegment2D> & segments, const BrinkfinderParam & param)
+  std::vector<tuw::LineSegment2D> & segments, const BrinkfinderParam & param)
 {
   const double expected = param.line_feature_length;
   const double tolerance = param.line_feature_err_precent;
@@ -65,7 +67,7 @@ std::int32_t move_suitable_to_front(
     }
     if (i != suitable) {
       std::swap(
-          segments[static_cast<std::size_t>(i)], segments[static_cast<std::size_t>(suitable)]);
+        segments[static_cast<std::size_t>(i)], segments[static_cast<std::size_t>(suitable)]);
     }
     ++suitable;
   }
@@ -73,8 +75,9 @@ std::int32_t move_suitable_to_front(
 }
 
 std::vector<FeaturePair> find_feature_pairs(
-    const std::vector<tuw::LineSegment2D> & segments, std::int32_t suitable_count,
-    const BrinkfinderParam & param)
+  const std::vector<tuw::LineSegment2D> & segments,
+  std::int32_t suitable_count,
+  const BrinkfinderParam & param)
 {
   std::vector<FeaturePair> features;
   const auto count = static_cast<std::size_t>(suitable_count);

@@ -7,7 +7,8 @@
 #include "brinkfinder/brinkfinder.hpp"
 #include "tuw_geometry/linesegment2d.hpp"
 
-namespace method {
+namespace method
+{
 
 /// Two edges of one escalator feature; `first` stands before `second` among the suitable ones.
 struct FeaturePair
@@ -19,13 +20,14 @@ struct FeaturePair
 /// Moves the segments of the expected length (both bounds inclusive) to the front, keeping their
 /// order, and returns how many there are. Nothing is removed.
 std::int32_t move_suitable_to_front(
-    std::vector<tuw::LineSegment2D> & segments, const BrinkfinderParam & param);
+  std::vector<tuw::LineSegment2D> & segments, const BrinkfinderParam & param);
 
 /// Pairs each of the first \p suitable_count segments with the first later one that is
 /// parallel, at the expected spacing, and of which one lies near the sensor.
 std::vector<FeaturePair> find_feature_pairs(
-    const std::vector<tuw::LineSegment2D> & segments, std::int32_t suitable_count,
-    const BrinkfinderParam & param);
+  const std::vector<tuw::LineSegment2D> & segments,
+  std::int32_t suitable_count,
+  const BrinkfinderParam & param);
 
 }  // namespace method
 

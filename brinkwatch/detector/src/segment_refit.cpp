@@ -8,9 +8,11 @@
 #include <optional>
 #include <vector>
 
-namespace method {
+namespace method
+{
 
-namespace {
+namespace
+{
 
 /// A line v = slope * u + intercept, where (u, v) is (x, y) or, for steep runs, (y, x).
 struct FittedLine
@@ -21,7 +23,7 @@ struct FittedLine
 
 /// Least squares over points[first..last], minimising the residuals along v.
 FittedLine fit_line(
-    const std::vector<tuw::Point2D> & points, std::size_t first, std::size_t last, bool steep)
+  const std::vector<tuw::Point2D> & points, std::size_t first, std::size_t last, bool steep)
 {
   // Two columns fixed at compile time keep the decomposition's small work vectors off the heap.
   using Design = Eigen::Matrix<double, Eigen::Dynamic, 2>;
@@ -48,8 +50,9 @@ void project(const FittedLine & line, double norm, double & u, double & v)
 }
 
 void refit_segment(
-    const std::vector<tuw::Point2D> & points, const EndpointLocator & locator,
-    tuw::LineSegment2D & segment)
+  const std::vector<tuw::Point2D> & points,
+  const EndpointLocator & locator,
+  tuw::LineSegment2D & segment)
 {
   const std::optional<std::size_t> first = locator.find(0, segment.p0());
   if (!first) {
@@ -83,7 +86,7 @@ void refit_segment(
 }  // namespace
 
 void refit_segments(
-    const std::vector<tuw::Point2D> & points, std::vector<tuw::LineSegment2D> & segments)
+  const std::vector<tuw::Point2D> & points, std::vector<tuw::LineSegment2D> & segments)
 {
   const EndpointLocator locator(points, kEndpointTolerance);
   for (tuw::LineSegment2D & segment : segments) {

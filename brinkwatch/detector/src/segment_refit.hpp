@@ -6,7 +6,8 @@
 #include "tuw_geometry/linesegment2d.hpp"
 #include "tuw_geometry/point2d.hpp"
 
-namespace method {
+namespace method
+{
 
 /// Largest distance (metres) at which an input point is taken for a segment's endpoint.
 constexpr double kEndpointTolerance = 1e-4;
@@ -19,7 +20,7 @@ constexpr double kEndpointTolerance = 1e-4;
  * A segment with no such start or end point has no support and keeps its endpoints.
  */
 void refit_segments(
-    const std::vector<tuw::Point2D> & points, std::vector<tuw::LineSegment2D> & segments);
+  const std::vector<tuw::Point2D> & points, std::vector<tuw::LineSegment2D> & segments);
 
 }  // namespace method
 

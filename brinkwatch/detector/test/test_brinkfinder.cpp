@@ -15,7 +15,8 @@
 #include "quorvane/logger.hpp"
 #include "tuw_geometry/linesegment2d.hpp"
 
-namespace {
+namespace
+{
 
 using Marker = visualization_msgs::msg::Marker;
 using MarkerList = std::vector<Marker>;
@@ -63,7 +64,7 @@ std::vector<LineSegment2D> segments_of(const Marker & marker)
   std::vector<LineSegment2D> segments;
   for (std::size_t i = 0; i + 1 < marker.points.size(); i += 2) {
     segments.emplace_back(
-        marker.points[i].x, marker.points[i].y, marker.points[i + 1].x, marker.points[i + 1].y);
+      marker.points[i].x, marker.points[i].y, marker.points[i + 1].x, marker.points[i + 1].y);
   }
   return segments;
 }
@@ -75,7 +76,7 @@ struct Outcome
 };
 
 Outcome detect(
-    const std::shared_ptr<method::BrinkfinderParam> & param, const std::vector<Point2D> & points)
+  const std::shared_ptr<method::BrinkfinderParam> & param, const std::vector<Point2D> & points)
 {
   method::Brinkfinder detector(param);
   auto markers = std::make_shared<MarkerList>();
@@ -106,7 +107,7 @@ TEST(Brinkfinder, TwoParallelEdgesNearTheSensorAreAFeature)
 
   // The same pair 3 m further away is no feature.
   const Outcome far =
-      detect(feature_param(), scan({edge(-1.0, 3.5, 1.0, 3.5), edge(-1.0, 2.0, 1.0, 2.0)}));
+    detect(feature_param(), scan({edge(-1.0, 3.5, 1.0, 3.5), edge(-1.0, 2.0, 1.0, 2.0)}));
   EXPECT_FALSE(far.found);
   EXPECT_EQ(far.markers.size(), 1U);
 }
@@ -124,9 +125,11 @@ TEST(Brinkfinder, EdgesThatFailOneTestAreNoFeature)
     std::vector<Point2D> second_edge;
   };
   const Case cases[] = {
-      {"too short", edge(-0.6, -1.0, 0.6, -1.0)},     {"too long", edge(-1.5, -1.0, 1.5, -1.0)},
-      {"not parallel", edge(-1.0, -1.3, 1.0, -0.7)},  {"too close", edge(-1.0, 0.0, 1.0, 0.0)},
-      {"too far apart", edge(-1.0, -2.2, 1.0, -2.2)},
+    {"too short", edge(-0.6, -1.0, 0.6, -1.0)},
+    {"too long", edge(-1.5, -1.0, 1.5, -1.0)},
+    {"not parallel", edge(-1.0, -1.3, 1.0, -0.7)},
+    {"too close", edge(-1.0, 0.0, 1.0, 0.0)},
+    {"too far apart", edge(-1.0, -2.2, 1.0, -2.2)},
   };
   for (const Case & c : cases) {
     EXPECT_FALSE(detect(feature_param(), scan({kEdgeA, c.second_edge})).found) << c.name;
@@ -145,8 +148,8 @@ TEST(Brinkfinder, EveryBoundIsInclusive)
   const LineSegment2D & a = segments[0];
   const LineSegment2D & b = segments[1];
   const double sine =
-      std::abs((a.x0() - a.x1()) * (b.y0() - b.y1()) - (b.x0() - b.x1()) * (a.y0() - a.y1())) /
-      a.length() / b.length();
+    std::abs((a.x0() - a.x1()) * (b.y0() - b.y1()) - (b.x0() - b.x1()) * (a.y0() - a.y1())) /
+    a.length() / b.length();
   const double spacing = a.pc().distanceTo(b.pc());
   const double nearest = std::min(a.pc().radius(), b.pc().radius());
   const double inf = std::numeric_limits<double>::infinity();
@@ -162,10 +165,10 @@ TEST(Brinkfinder, EveryBoundIsInclusive)
   const double longest = std::max(a.length(), b.length());
   const double shortest = std::min(a.length(), b.length());
   const Bound bounds[] = {
-      {"sine", &Param::feature_angle_sin_err, sine, -inf},
-      {"spacing min", &Param::feature_distance_min, spacing, inf},
-      {"spacing max", &Param::feature_distance_max, spacing, -inf},
-      {"unsafe distance", &Param::unsafe_distance, nearest, -inf},
+    {"sine", &Param::feature_angle_sin_err, sine, -inf},
+    {"spacing min", &Param::feature_distance_min, spacing, inf},
+    {"spacing max", &Param::feature_distance_max, spacing, -inf},
+    {"unsafe distance", &Param::unsafe_distance, nearest, -inf},
   };
   for (const Bound & bound : bounds) {
     auto param = feature_param();
@@ -263,8 +266,8 @@ TEST(Brinkfinder, MarkerContents)
     std::size_t points;
   };
   const Expected expected[] = {
-      {1, 0.02, 184.0F / 255.0F, 245.0F / 255.0F, 4},
-      {0, 0.05, 245.0F / 255.0F, 61.0F / 255.0F, 4},
+    {1, 0.02, 184.0F / 255.0F, 245.0F / 255.0F, 4},
+    {0, 0.05, 245.0F / 255.0F, 61.0F / 255.0F, 4},
   };
   for (std::size_t i = 0; i < 2; ++i) {
     const Marker & m = (*markers)[i + 1];
@@ -298,7 +301,7 @@ TEST(Brinkfinder, MarkerContents)
 TEST(Brinkfinder, WithoutMarkersTheResultIsTheSame)
 {
   const std::vector<Point2D> fixtures[] = {
-      {}, kEdgeA, scan({kEdgeA, kEdgeB}), scan({kEdgeA, edge(-1.0, 0.0, 1.0, 0.0)})};
+    {}, kEdgeA, scan({kEdgeA, kEdgeB}), scan({kEdgeA, edge(-1.0, 0.0, 1.0, 0.0)})};
   for (const auto & points : fixtures) {
     method::Brinkfinder detector(feature_param());
     EXPECT_EQ(detector.run(points, nullptr), detect(feature_param(), points).found);
@@ -400,11 +403,14 @@ protected:
   void sink_it_(const spdlog::details::log_msg & msg) override
   {
     lines.push_back(
-        {msg.level, std::string(msg.payload.data(), msg.payload.size()),
-         msg.source.filename ? msg.source.filename : "",
-         msg.source.funcname ? msg.source.funcname : ""});
+      {msg.level,
+       std::string(msg.payload.data(), msg.payload.size()),
+       msg.source.filename ? msg.source.filename : "",
+       msg.source.funcname ? msg.source.funcname : ""});
   }
-  void flush_() override {}
+  void flush_() override
+  {
+  }
 };
 
 class BrinkfinderLog : public ::testing::Test
@@ -448,8 +454,12 @@ TEST_F(BrinkfinderLog, CountsAreLoggedAtDebugLevelFromRun)
   EXPECT_TRUE(detector.run(scan({s1, kEdgeA, kEdgeB}), nullptr));
   EXPECT_FALSE(detector.run({}, nullptr));
   const std::vector<std::string> expected = {
-      "detected_segments lens 3.", "detected_segments suit lens 2.", "find_features lens 1.",
-      "detected_segments lens 0.", "detected_segments suit lens 0.", "find_features lens 0."};
+    "detected_segments lens 3.",
+    "detected_segments suit lens 2.",
+    "find_features lens 1.",
+    "detected_segments lens 0.",
+    "detected_segments suit lens 0.",
+    "find_features lens 0."};
   EXPECT_EQ(messages(), expected);
   for (const auto & line : sink_->lines) {
     EXPECT_EQ(line.level, spdlog::level::debug);

@@ -25,7 +25,8 @@
 #error "BRINKWATCH_LASER_LOGS_DIR must name the folder of recorded *.scans.txt files"
 #endif
 
-namespace {
+namespace
+{
 
 namespace scenes = brinkwatch_scenes;
 namespace fs = std::filesystem;
@@ -74,7 +75,7 @@ std::optional<scenes::SimulatedScan> parse_scan_line(const std::string & line, s
   }
   double header[kHeaderFields];
   const char * const header_names[kHeaderFields] = {
-      "stamp", "angle_min", "angle_increment", "range_min", "range_max"};
+    "stamp", "angle_min", "angle_increment", "range_min", "range_max"};
   for (std::size_t k = 0; k < kHeaderFields; ++k) {
     if (!to_double(tokens[k], header[k]) || !std::isfinite(header[k])) {
       error = std::string(header_names[k]) + " is not a finite number: '" + tokens[k] + "'";
@@ -140,18 +141,18 @@ TEST(ScanLineParser, RejectsMalformedLines)
   EXPECT_EQ(scan->intensities.size(), 3U);
 
   const char * const kMalformed[] = {
-      "",
-      "1.5 -1.5 0.5 0.0 8.0",
-      "1.5 -1.5 0.5 0.0 8.0 3 1.0 nan 2.0",         // intensity count missing
-      "1.5 -1.5 0.5 0.0 8.0 4 1.0 nan 2.0 0",       // fewer ranges than counted
-      "1.5 -1.5 0.5 0.0 8.0 99999999999 1.0 0",     // count far past the end
-      "1.5 -1.5 0.5 0.0 8.0 -1 1.0 nan 2.0 0",      // negative count
-      "1.5 -1.5 0.5 0.0 8.0 3 1.0 nan 2.0 1",       // intensity counted, none given
-      "1.5 -1.5 0.5 0.0 8.0 3 1.0 nan 2.0 0 7",     // trailing field
-      "1.5 -1.5 0.5 0.0 8.0 3 1.0 1.x 2.0 0",       // garbage range
-      "1.5 nan 0.5 0.0 8.0 3 1.0 1.0 2.0 0",        // angle_min must be finite
-      "1.5 -1.5 0.5 0.0 8.0 3 1.0 1.0 2.0 1 high",  // garbage intensity
-      "1.5 -1.5 0.5 0.0 8.0 3 1.0 1.0 1e999 0",     // overflowing range
+    "",
+    "1.5 -1.5 0.5 0.0 8.0",
+    "1.5 -1.5 0.5 0.0 8.0 3 1.0 nan 2.0",         // intensity count missing
+    "1.5 -1.5 0.5 0.0 8.0 4 1.0 nan 2.0 0",       // fewer ranges than counted
+    "1.5 -1.5 0.5 0.0 8.0 99999999999 1.0 0",     // count far past the end
+    "1.5 -1.5 0.5 0.0 8.0 -1 1.0 nan 2.0 0",      // negative count
+    "1.5 -1.5 0.5 0.0 8.0 3 1.0 nan 2.0 1",       // intensity counted, none given
+    "1.5 -1.5 0.5 0.0 8.0 3 1.0 nan 2.0 0 7",     // trailing field
+    "1.5 -1.5 0.5 0.0 8.0 3 1.0 1.x 2.0 0",       // garbage range
+    "1.5 nan 0.5 0.0 8.0 3 1.0 1.0 2.0 0",        // angle_min must be finite
+    "1.5 -1.5 0.5 0.0 8.0 3 1.0 1.0 2.0 1 high",  // garbage intensity
+    "1.5 -1.5 0.5 0.0 8.0 3 1.0 1.0 1e999 0",     // overflowing range
   };
   for (const char * line : kMalformed) {
     error.clear();
@@ -168,10 +169,10 @@ struct FileExpectation
 
 // Scan counts as recorded, so a truncated copy of the data shows up here.
 const std::map<std::string, FileExpectation> kExpectations = {
-    {"dpslam_duke_loop5.scans.txt", {551, 0}},
-    {"leg_tracker_negative_2_left_scan.scans.txt", {435, 0}},
-    {"radish_intel.scans.txt", {910, 0}},
-    {"scan_tools_matcher_demo.scans.txt", {360, 0}},
+  {"dpslam_duke_loop5.scans.txt", {551, 0}},
+  {"leg_tracker_negative_2_left_scan.scans.txt", {435, 0}},
+  {"radish_intel.scans.txt", {910, 0}},
+  {"scan_tools_matcher_demo.scans.txt", {360, 0}},
 };
 
 struct FileResult
@@ -240,15 +241,16 @@ TEST_F(BrinkfinderRealScans, DefaultSettingsRaiseNoFalseAlarms)
   for (const auto & entry : fs::directory_iterator(directory)) {
     const std::string name = entry.path().filename().string();
     const std::string suffix = ".scans.txt";
-    if (entry.is_regular_file() && name.size() > suffix.size() &&
-        name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0) {
+    if (
+      entry.is_regular_file() && name.size() > suffix.size() &&
+      name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0) {
       files.push_back(entry.path());
     }
   }
   std::sort(files.begin(), files.end());
 
   const auto param =
-      scenes::make_record<method::BrinkfinderParam>(scenes::guardian_default_settings());
+    scenes::make_record<method::BrinkfinderParam>(scenes::guardian_default_settings());
   std::size_t known_files_seen = 0;
   for (const auto & path : files) {
     const std::string name = path.filename().string();

@@ -8,14 +8,18 @@
 #include "brinkfinder/brinkfinder.hpp"
 #include "brinkwatch_scenes/brinkwatch_scenes.hpp"
 
-namespace {
+namespace
+{
 
 namespace scenes = brinkwatch_scenes;
 
 /// Scans \p world from \p pose, filters the samples as the guardian does and runs a detector.
 bool detects(
-    const scenes::DetectorSettings & settings, const scenes::World & world,
-    const scenes::Pose2D & pose, const scenes::ScanConfig & scanner, std::uint32_t seed)
+  const scenes::DetectorSettings & settings,
+  const scenes::World & world,
+  const scenes::Pose2D & pose,
+  const scenes::ScanConfig & scanner,
+  std::uint32_t seed)
 {
   scenes::NoiseModel noise;
   noise.seed = seed;
@@ -38,13 +42,13 @@ TEST(BrinkfinderScenes, EscalatorIsDetectedWithDefaultSettings)
   for (const double gap : {0.5, 0.7, 0.9}) {
     for (const std::uint32_t seed : kSeeds) {
       EXPECT_TRUE(detects(
-          settings, world, scenes::beside_edge_pose(spec, gap), scenes::lidar_360(1440), seed))
-          << "gap " << gap << " seed " << seed;
+        settings, world, scenes::beside_edge_pose(spec, gap), scenes::lidar_360(1440), seed))
+        << "gap " << gap << " seed " << seed;
     }
   }
   // A 270 degree scanner cannot see the part of both edges behind the robot: too short.
   EXPECT_FALSE(
-      detects(settings, world, scenes::beside_edge_pose(spec), scenes::lidar_270(), kSeeds[0]));
+    detects(settings, world, scenes::beside_edge_pose(spec), scenes::lidar_270(), kSeeds[0]));
 }
 
 TEST(BrinkfinderScenes, OtherPlacesAreNotEscalators)
@@ -59,13 +63,13 @@ TEST(BrinkfinderScenes, OtherPlacesAreNotEscalators)
   scenes::World cluttered_room = scenes::open_room();
   cluttered_room.add(scenes::clutter(11));
   const Case cases[] = {
-      // Walls 3 m apart: too far apart, and seen longer than 11 m.
-      {"corridor centre", scenes::corridor(), {0.0, 0.0, 0.0}},
-      {"corridor near a wall", scenes::corridor(), {0.0, 1.0, 0.0}},
-      {"corridor turned", scenes::corridor(), {0.0, 0.5, 1.2}},
-      {"open room", scenes::open_room(), {0.0, 0.0, 0.3}},
-      {"open room corner", scenes::open_room(), {5.0, 3.5, 2.0}},
-      {"clutter", cluttered_room, {0.0, 0.0, 0.0}},
+    // Walls 3 m apart: too far apart, and seen longer than 11 m.
+    {"corridor centre", scenes::corridor(), {0.0, 0.0, 0.0}},
+    {"corridor near a wall", scenes::corridor(), {0.0, 1.0, 0.0}},
+    {"corridor turned", scenes::corridor(), {0.0, 0.5, 1.2}},
+    {"open room", scenes::open_room(), {0.0, 0.0, 0.3}},
+    {"open room corner", scenes::open_room(), {5.0, 3.5, 2.0}},
+    {"clutter", cluttered_room, {0.0, 0.0, 0.0}},
   };
   for (const Case & c : cases) {
     for (const auto & scanner : {scenes::lidar_360(1440), scenes::lidar_270()}) {

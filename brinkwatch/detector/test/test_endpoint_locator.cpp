@@ -9,14 +9,15 @@
 
 #include "endpoint_locator.hpp"
 
-namespace {
+namespace
+{
 
 using tuw::Point2D;
 
 constexpr double kTolerance = 1e-4;
 
 std::optional<std::size_t> measure_every_point(
-    const std::vector<Point2D> & points, std::size_t from, const Point2D & target)
+  const std::vector<Point2D> & points, std::size_t from, const Point2D & target)
 {
   for (std::size_t i = from; i < points.size(); ++i) {
     if (points[i].distanceTo(target) <= kTolerance) {
@@ -39,9 +40,11 @@ TEST(EndpointLocator, AgreesWithMeasuringEveryPoint)
     for (int i = 0; i < count; ++i) {
       const double pick = unit(rng);
       if (pick < 0.05 && !points.empty()) {
-        points.push_back(points[static_cast<std::size_t>(unit(rng) * static_cast<double>(points.size()))]);
+        points.push_back(
+          points[static_cast<std::size_t>(unit(rng) * static_cast<double>(points.size()))]);
       } else if (pick < 0.1 && !points.empty()) {
-        const Point2D & p = points[static_cast<std::size_t>(unit(rng) * static_cast<double>(points.size()))];
+        const Point2D & p =
+          points[static_cast<std::size_t>(unit(rng) * static_cast<double>(points.size()))];
         const double offset = kTolerance * (unit(rng) < 0.5 ? 0.999 : 1.001);
         points.emplace_back(p.x() + offset, p.y());
       } else if (pick < 0.12) {
@@ -56,7 +59,7 @@ TEST(EndpointLocator, AgreesWithMeasuringEveryPoint)
       const Point2D & target = points[q];
       for (const std::size_t from : {std::size_t{0}, q / 2, q, points.size()}) {
         EXPECT_EQ(locator.find(from, target), measure_every_point(points, from, target))
-            << "trial " << trial << " query " << q << " from " << from;
+          << "trial " << trial << " query " << q << " from " << from;
       }
     }
     EXPECT_EQ(locator.find(0, Point2D(100.0, 100.0)), std::nullopt);

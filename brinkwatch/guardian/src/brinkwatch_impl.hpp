@@ -13,7 +13,8 @@
 #include "sensor_msgs/msg/laser_scan.hpp"
 #include "visualization_msgs/msg/marker.hpp"
 
-namespace safe_guardian {
+namespace safe_guardian
+{
 
 /// Hazard code of a nearby escalator entrance in an ExceptionHandle report.
 constexpr int32_t kNearbyFeatureCode = 102400001;
@@ -28,8 +29,8 @@ class BrinkwatchImpl
 {
 public:
   BrinkwatchImpl(
-      std::shared_ptr<rclcpp::node_interfaces::NodeParametersInterface> node_parameters,
-      std::shared_ptr<rclcpp::node_interfaces::NodeTopicsInterface> node_topics);
+    std::shared_ptr<rclcpp::node_interfaces::NodeParametersInterface> node_parameters,
+    std::shared_ptr<rclcpp::node_interfaces::NodeTopicsInterface> node_topics);
 
   bool on_configure();
   bool on_activate();

@@ -8,7 +8,8 @@
 #include "rclcpp/node_interfaces/node_parameters_interface.hpp"
 #include "rclcpp/parameter_value.hpp"
 
-namespace safe_guardian {
+namespace safe_guardian
+{
 
 /// Declares `name` with `default_value` unless it is declared already, then reads it as T.
 /**
@@ -16,15 +17,16 @@ namespace safe_guardian {
  * type makes the read throw rclcpp::exceptions::InvalidParameterTypeException, which is left to
  * the caller.
  */
-template <typename T>
+template<typename T>
 T declare_and_get(
-    std::shared_ptr<rclcpp::node_interfaces::NodeParametersInterface> node_parameters,
-    const std::string & name, const T & default_value,
-    const rcl_interfaces::msg::ParameterDescriptor & descriptor)
+  std::shared_ptr<rclcpp::node_interfaces::NodeParametersInterface> node_parameters,
+  const std::string & name,
+  const T & default_value,
+  const rcl_interfaces::msg::ParameterDescriptor & descriptor)
 {
   if (!node_parameters->has_parameter(name)) {
     node_parameters->declare_parameter(
-        name, rclcpp::ParameterValue(default_value), descriptor, false);
+      name, rclcpp::ParameterValue(default_value), descriptor, false);
   }
   return static_cast<T>(node_parameters->get_parameter(name).get_value<T>());
 }

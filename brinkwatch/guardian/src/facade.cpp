@@ -4,33 +4,46 @@
 #include "brinkwatch/brinkwatch.hpp"
 #include "brinkwatch_impl.hpp"
 
-namespace safe_guardian {
+namespace safe_guardian
+{
 
 Brinkwatch::Brinkwatch(std::shared_ptr<rclcpp_lifecycle::LifecycleNode> node)
-    : Brinkwatch(node->get_node_parameters_interface(), node->get_node_topics_interface())
+: Brinkwatch(node->get_node_parameters_interface(), node->get_node_topics_interface())
 {
 }
 
 Brinkwatch::Brinkwatch(std::shared_ptr<rclcpp::Node> node)
-    : Brinkwatch(node->get_node_parameters_interface(), node->get_node_topics_interface())
+: Brinkwatch(node->get_node_parameters_interface(), node->get_node_topics_interface())
 {
 }
 
 Brinkwatch::Brinkwatch(
-    std::shared_ptr<rclcpp::node_interfaces::NodeParametersInterface> node_parameters,
-    std::shared_ptr<rclcpp::node_interfaces::NodeTopicsInterface> node_topics)
-    : impl(std::make_unique<BrinkwatchImpl>(std::move(node_parameters), std::move(node_topics)))
+  std::shared_ptr<rclcpp::node_interfaces::NodeParametersInterface> node_parameters,
+  std::shared_ptr<rclcpp::node_interfaces::NodeTopicsInterface> node_topics)
+: impl(std::make_unique<BrinkwatchImpl>(std::move(node_parameters), std::move(node_topics)))
 {
 }
 
 Brinkwatch::~Brinkwatch() = default;
 
-bool Brinkwatch::on_configure() { return impl->on_configure(); }
+bool Brinkwatch::on_configure()
+{
+  return impl->on_configure();
+}
 
-bool Brinkwatch::on_activate() { return impl->on_activate(); }
+bool Brinkwatch::on_activate()
+{
+  return impl->on_activate();
+}
 
-bool Brinkwatch::on_deactivate() { return impl->on_deactivate(); }
+bool Brinkwatch::on_deactivate()
+{
+  return impl->on_deactivate();
+}
 
-bool Brinkwatch::on_cleanup() { return impl->on_cleanup(); }
+bool Brinkwatch::on_cleanup()
+{
+  return impl->on_cleanup();
+}
 
 }  // namespace safe_guardian

@@ -6,11 +6,13 @@
 
 #include "brinkwatch/utils.hpp"
 
-namespace utils {
+namespace utils
+{
 
 bool trans_from_scan_to_point(
-    std::shared_ptr<sensor_msgs::msg::LaserScan> scan, std::vector<tuw::Point2D> & points,
-    const std::function<bool(float, float)> & filter)
+  std::shared_ptr<sensor_msgs::msg::LaserScan> scan,
+  std::vector<tuw::Point2D> & points,
+  const std::function<bool(float, float)> & filter)
 {
   const auto & ranges = scan->ranges;
   const auto & intensities = scan->intensities;

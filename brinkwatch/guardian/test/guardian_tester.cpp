@@ -11,11 +11,13 @@
 
 #include "quorvane/logger.hpp"
 
-namespace brinkwatch_test {
+namespace brinkwatch_test
+{
 
 using namespace std::chrono_literals;
 
-namespace {
+namespace
+{
 
 // Discovery between two nodes of one process is quick, but a loaded machine can stall it.
 constexpr auto kConnect = 10s;
@@ -43,7 +45,10 @@ void GuardianTester::SetUpTestSuite()
   (void)attached;
 }
 
-void GuardianTester::TearDownTestSuite() { rclcpp::shutdown(); }
+void GuardianTester::TearDownTestSuite()
+{
+  rclcpp::shutdown();
+}
 
 void GuardianTester::SetUp()
 {
@@ -51,15 +56,15 @@ void GuardianTester::SetUp()
   executor_ = std::make_shared<rclcpp::executors::SingleThreadedExecutor>();
   tester_node_ = std::make_shared<rclcpp::Node>("guardian_tester");
   scan_publisher_ =
-      tester_node_->create_publisher<sensor_msgs::msg::LaserScan>("/filter_scan", rclcpp::QoS(10));
+    tester_node_->create_publisher<sensor_msgs::msg::LaserScan>("/filter_scan", rclcpp::QoS(10));
   report_subscription_ = tester_node_->create_subscription<quorvane_protocol::msg::ExceptionHandle>(
-      "/exception_handle", rclcpp::QoS(10),
-      [this](const quorvane_protocol::msg::ExceptionHandle & report) {
-        reports.push_back(report);
-      });
+    "/exception_handle",
+    rclcpp::QoS(10),
+    [this](const quorvane_protocol::msg::ExceptionHandle & report) { reports.push_back(report); });
   marker_subscription_ = tester_node_->create_subscription<visualization_msgs::msg::Marker>(
-      "/safe_guardian_marker", rclcpp::QoS(10),
-      [this](const visualization_msgs::msg::Marker & marker) { markers.push_back(marker); });
+    "/safe_guardian_marker",
+    rclcpp::QoS(10),
+    [this](const visualization_msgs::msg::Marker & marker) { markers.push_back(marker); });
   executor_->add_node(tester_node_);
 }
 
@@ -78,7 +83,7 @@ void GuardianTester::TearDown()
 void GuardianTester::host(const std::vector<rclcpp::Parameter> & parameters)
 {
   host_node = std::make_shared<rclcpp::Node>(
-      "safe_guardian", rclcpp::NodeOptions().parameter_overrides(parameters));
+    "safe_guardian", rclcpp::NodeOptions().parameter_overrides(parameters));
   guardian = std::make_unique<safe_guardian::Brinkwatch>(host_node);
   executor_->add_node(host_node);
 }
@@ -104,7 +109,7 @@ void GuardianTester::publish(const sensor_msgs::msg::LaserScan & scan)
 }
 
 bool GuardianTester::spin_until(
-    const std::function<bool()> & done, std::chrono::milliseconds timeout)
+  const std::function<bool()> & done, std::chrono::milliseconds timeout)
 {
   const auto deadline = std::chrono::steady_clock::now() + timeout;
   while (!done()) {
@@ -147,7 +152,10 @@ size_t GuardianTester::marker_publishers() const
   return marker_subscription_->get_publisher_count();
 }
 
-std::string GuardianTester::log() { return captured_log().str(); }
+std::string GuardianTester::log()
+{
+  return captured_log().str();
+}
 
 size_t GuardianTester::log_count(const std::string & text)
 {

@@ -15,7 +15,8 @@
 #include "sensor_msgs/msg/laser_scan.hpp"
 #include "visualization_msgs/msg/marker.hpp"
 
-namespace brinkwatch_test {
+namespace brinkwatch_test
+{
 
 /// A guardian hosted on a plain node in the test's own process, driven transition by transition.
 /**

@@ -7,7 +7,8 @@
 #include "brinkwatch_scenes/laser_scan.hpp"
 #include "sensor_msgs/msg/laser_scan.hpp"
 
-namespace brinkwatch_test {
+namespace brinkwatch_test
+{
 
 /// A full-circle scan taken between the two 10 m edges of an escalator, beside the middle of one:
 /// a nearby feature for the guardian's default parameters.
@@ -17,9 +18,9 @@ inline sensor_msgs::msg::LaserScan nearby_feature_scan(int32_t stamp_sec, const 
   const scenes::EscalatorSpec spec;
   sensor_msgs::msg::LaserScan scan;
   scenes::fill_laser_scan(
-      scenes::cast_scan(
-          scenes::escalator_entrance(spec), scenes::beside_edge_pose(spec), scenes::lidar_360()),
-      scan);
+    scenes::cast_scan(
+      scenes::escalator_entrance(spec), scenes::beside_edge_pose(spec), scenes::lidar_360()),
+    scan);
   scan.header.stamp.sec = stamp_sec;
   scan.header.stamp.nanosec = 250;
   scan.header.frame_id = frame;
@@ -32,7 +33,7 @@ inline sensor_msgs::msg::LaserScan open_room_scan(int32_t stamp_sec, const std::
   namespace scenes = brinkwatch_scenes;
   sensor_msgs::msg::LaserScan scan;
   scenes::fill_laser_scan(
-      scenes::cast_scan(scenes::open_room(), {0.0, 0.0, 0.0}, scenes::lidar_360()), scan);
+    scenes::cast_scan(scenes::open_room(), {0.0, 0.0, 0.0}, scenes::lidar_360()), scan);
   scan.header.stamp.sec = stamp_sec;
   scan.header.frame_id = frame;
   return scan;

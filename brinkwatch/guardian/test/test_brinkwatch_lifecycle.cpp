@@ -11,7 +11,8 @@
 #include "rclcpp/exceptions.hpp"
 #include "scans.hpp"
 
-namespace {
+namespace
+{
 
 using namespace std::chrono_literals;
 using brinkwatch_test::GuardianTester;
@@ -27,25 +28,25 @@ class Lifecycle : public GuardianTester
 
 // Every parameter the guardian declares, with the default that also fixes its type.
 const std::vector<Parameter> kDefaults = {
-    Parameter("scan_topic_name", "filter_scan"),
-    Parameter("min_intensity", 110.0),
-    Parameter("max_intensity", 1000.0),
-    Parameter("min_range", 0.0),
-    Parameter("max_range", 10.0),
-    Parameter("enable_pub_exception", false),
-    Parameter("only_pub_once", true),
-    Parameter("debug", false),
-    Parameter("threshold_split_neighbor", true),
-    Parameter("threshold_split", 0.01),
-    Parameter("min_length", 0.05),
-    Parameter("min_points_per_line", 5),
-    Parameter("min_points_per_unit", 5),
-    Parameter("line_feature_length", 10.0),
-    Parameter("line_feature_err_precent", 0.1),
-    Parameter("feature_angle_sin_err", 0.1),
-    Parameter("feature_distance_min", 0.7),
-    Parameter("feature_distance_max", 2.5),
-    Parameter("unsafe_distance", 1.0),
+  Parameter("scan_topic_name", "filter_scan"),
+  Parameter("min_intensity", 110.0),
+  Parameter("max_intensity", 1000.0),
+  Parameter("min_range", 0.0),
+  Parameter("max_range", 10.0),
+  Parameter("enable_pub_exception", false),
+  Parameter("only_pub_once", true),
+  Parameter("debug", false),
+  Parameter("threshold_split_neighbor", true),
+  Parameter("threshold_split", 0.01),
+  Parameter("min_length", 0.05),
+  Parameter("min_points_per_line", 5),
+  Parameter("min_points_per_unit", 5),
+  Parameter("line_feature_length", 10.0),
+  Parameter("line_feature_err_precent", 0.1),
+  Parameter("feature_angle_sin_err", 0.1),
+  Parameter("feature_distance_min", 0.7),
+  Parameter("feature_distance_max", 2.5),
+  Parameter("unsafe_distance", 1.0),
 };
 
 TEST_F(Lifecycle, ConstructionDeclaresNothingAndConfigureDeclaresEveryParameter)
@@ -93,7 +94,7 @@ TEST_P(Endpoints, ActivateCreatesThemAndDeactivateReleasesThem)
 
   EXPECT_TRUE(guardian->on_deactivate());
   EXPECT_TRUE(spin_until(
-      [this] { return scan_subscribers() + report_publishers() + marker_publishers() == 0; }, 5s));
+    [this] { return scan_subscribers() + report_publishers() + marker_publishers() == 0; }, 5s));
   // Releasing what is already released is harmless.
   EXPECT_TRUE(guardian->on_deactivate());
 

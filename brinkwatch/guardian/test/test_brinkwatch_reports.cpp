@@ -10,7 +10,8 @@
 #include "guardian_tester.hpp"
 #include "scans.hpp"
 
-namespace {
+namespace
+{
 
 using namespace std::chrono_literals;
 using brinkwatch_test::GuardianTester;

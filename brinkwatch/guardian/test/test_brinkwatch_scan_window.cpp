@@ -14,7 +14,8 @@
 #include "geometry_msgs/msg/point.hpp"
 #include "guardian_tester.hpp"
 
-namespace {
+namespace
+{
 
 using brinkwatch_test::GuardianTester;
 using rclcpp::Parameter;
@@ -33,7 +34,10 @@ constexpr size_t kLast = 20;
 constexpr float kIncrement = 0.02F;
 constexpr float kIntensity = 500.0F;
 
-float beam_angle(size_t index) { return static_cast<float>(index) * kIncrement; }
+float beam_angle(size_t index)
+{
+  return static_cast<float>(index) * kIncrement;
+}
 
 sensor_msgs::msg::LaserScan wall_scan()
 {
@@ -65,9 +69,8 @@ ScanChange range_of(size_t index, float range)
 
 ScanChange intensity_of(size_t index, float intensity)
 {
-  return [index, intensity](sensor_msgs::msg::LaserScan & scan) {
-    scan.intensities[index] = intensity;
-  };
+  return
+    [index, intensity](sensor_msgs::msg::LaserScan & scan) { scan.intensities[index] = intensity; };
 }
 
 ScanChange intensities_only_for(size_t samples)
@@ -90,11 +93,14 @@ struct WindowCase
   std::optional<Kept> kept;       // empty: nothing is kept
 };
 
-void PrintTo(const WindowCase & c, std::ostream * out) { *out << c.name; }
+void PrintTo(const WindowCase & c, std::ostream * out)
+{
+  *out << c.name;
+}
 
 /// Checks that `marker` holds exactly the wall segment between the samples in `kept`.
 void expect_wall_segment(
-    const visualization_msgs::msg::Marker & marker, const std::optional<Kept> & kept)
+  const visualization_msgs::msg::Marker & marker, const std::optional<Kept> & kept)
 {
   ASSERT_EQ(marker.id, 1) << "the segment marker";
   if (!kept) {
@@ -114,7 +120,7 @@ class WallScans : public GuardianTester
 protected:
   /// Hosts a guardian with `bounds`, sends it the changed wall and returns its segment marker.
   std::optional<visualization_msgs::msg::Marker> segments_of(
-      std::vector<Parameter> bounds, const ScanChange & change)
+    std::vector<Parameter> bounds, const ScanChange & change)
   {
     bounds.emplace_back("debug", true);
     host(bounds);
@@ -151,86 +157,83 @@ TEST_P(ScanWindow, KeepsOnlySamplesStrictlyInsideBothWindows)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Samples, ScanWindow,
-    ::testing::Values(
-        WindowCase{"whole_wall", {}, unchanged(), Kept{kFirst, kLast}},
-        // Intensity against the default window, 110 < intensity < 1000.
-        WindowCase{"intensity_at_min", {}, intensity_of(kFirst, 110.0F), Kept{1, kLast}},
-        WindowCase{
-            "intensity_just_above_min",
-            {},
-            intensity_of(kFirst, std::nextafter(110.0F, kInf)),
-            Kept{kFirst, kLast}},
-        WindowCase{"intensity_at_max", {}, intensity_of(kFirst, 1000.0F), Kept{1, kLast}},
-        WindowCase{
-            "intensity_just_below_max",
-            {},
-            intensity_of(kFirst, std::nextafter(1000.0F, 0.0F)),
-            Kept{kFirst, kLast}},
-        WindowCase{"intensity_nan", {}, intensity_of(kFirst, kNan), Kept{1, kLast}},
-        WindowCase{"intensity_inf", {}, intensity_of(kFirst, kInf), Kept{1, kLast}},
-        WindowCase{"intensity_negative_inf", {}, intensity_of(kFirst, -kInf), Kept{1, kLast}},
-        // Range against the default window, 0 < range < 10.
-        WindowCase{"range_zero", {}, range_of(kFirst, 0.0F), Kept{1, kLast}},
-        WindowCase{"range_negative", {}, range_of(kMiddle, -1.0F), Kept{kFirst, kLast}},
-        WindowCase{"range_at_max", {}, range_of(kMiddle, 10.0F), Kept{kFirst, kLast}},
-        WindowCase{"range_nan", {}, range_of(kMiddle, kNan), Kept{kFirst, kLast}},
-        WindowCase{"range_inf", {}, range_of(kMiddle, kInf), Kept{kFirst, kLast}},
-        WindowCase{"range_negative_inf", {}, range_of(kMiddle, -kInf), Kept{kFirst, kLast}},
-        // Range bounds set at the wall's ends; the bounds are doubles and a float sample may
-        // lie between two of them.
-        WindowCase{
-            "range_at_min_range",
-            {Parameter("min_range", kFirstRange)},
-            unchanged(),
-            Kept{1, kLast}},
-        WindowCase{
-            "range_just_above_min_range",
-            {Parameter("min_range", std::nextafter(kFirstRange, 0.0))},
-            unchanged(),
-            Kept{kFirst, kLast}},
-        WindowCase{
-            "range_at_max_range",
-            {Parameter("max_range", kLastRange)},
-            unchanged(),
-            Kept{kFirst, kLast - 1}},
-        WindowCase{
-            "range_just_below_max_range",
-            {Parameter("max_range", std::nextafter(kLastRange, 10.0))},
-            unchanged(),
-            Kept{kFirst, kLast}},
-        // Intensity bounds moved onto the wall's intensity.
-        WindowCase{
-            "intensity_at_moved_min",
-            {Parameter("min_intensity", double{kIntensity})},
-            unchanged(),
-            std::nullopt},
-        WindowCase{
-            "intensity_just_above_moved_min",
-            {Parameter("min_intensity", std::nextafter(double{kIntensity}, 0.0))},
-            unchanged(),
-            Kept{kFirst, kLast}},
-        WindowCase{
-            "intensity_at_moved_max",
-            {Parameter("max_intensity", double{kIntensity})},
-            unchanged(),
-            std::nullopt},
-        // Windows left empty are not repaired: nothing passes.
-        WindowCase{
-            "intensity_window_inverted",
-            {Parameter("min_intensity", 1000.0), Parameter("max_intensity", 110.0)},
-            unchanged(),
-            std::nullopt},
-        WindowCase{
-            "range_window_empty",
-            {Parameter("min_range", 5.0), Parameter("max_range", 5.0)},
-            unchanged(),
-            std::nullopt},
-        // A sample needs an intensity to be judged.
-        WindowCase{
-            "no_intensity_for_the_last", {}, intensities_only_for(kLast), Kept{0, kLast - 1}},
-        WindowCase{"no_intensities", {}, intensities_only_for(0), std::nullopt}),
-    [](const auto & param_info) { return param_info.param.name; });
+  Samples,
+  ScanWindow,
+  ::testing::Values(
+    WindowCase{"whole_wall", {}, unchanged(), Kept{kFirst, kLast}},
+    // Intensity against the default window, 110 < intensity < 1000.
+    WindowCase{"intensity_at_min", {}, intensity_of(kFirst, 110.0F), Kept{1, kLast}},
+    WindowCase{
+      "intensity_just_above_min",
+      {},
+      intensity_of(kFirst, std::nextafter(110.0F, kInf)),
+      Kept{kFirst, kLast}},
+    WindowCase{"intensity_at_max", {}, intensity_of(kFirst, 1000.0F), Kept{1, kLast}},
+    WindowCase{
+      "intensity_just_below_max",
+      {},
+      intensity_of(kFirst, std::nextafter(1000.0F, 0.0F)),
+      Kept{kFirst, kLast}},
+    WindowCase{"intensity_nan", {}, intensity_of(kFirst, kNan), Kept{1, kLast}},
+    WindowCase{"intensity_inf", {}, intensity_of(kFirst, kInf), Kept{1, kLast}},
+    WindowCase{"intensity_negative_inf", {}, intensity_of(kFirst, -kInf), Kept{1, kLast}},
+    // Range against the default window, 0 < range < 10.
+    WindowCase{"range_zero", {}, range_of(kFirst, 0.0F), Kept{1, kLast}},
+    WindowCase{"range_negative", {}, range_of(kMiddle, -1.0F), Kept{kFirst, kLast}},
+    WindowCase{"range_at_max", {}, range_of(kMiddle, 10.0F), Kept{kFirst, kLast}},
+    WindowCase{"range_nan", {}, range_of(kMiddle, kNan), Kept{kFirst, kLast}},
+    WindowCase{"range_inf", {}, range_of(kMiddle, kInf), Kept{kFirst, kLast}},
+    WindowCase{"range_negative_inf", {}, range_of(kMiddle, -kInf), Kept{kFirst, kLast}},
+    // Range bounds set at the wall's ends; the bounds are doubles and a float sample may
+    // lie between two of them.
+    WindowCase{
+      "range_at_min_range", {Parameter("min_range", kFirstRange)}, unchanged(), Kept{1, kLast}},
+    WindowCase{
+      "range_just_above_min_range",
+      {Parameter("min_range", std::nextafter(kFirstRange, 0.0))},
+      unchanged(),
+      Kept{kFirst, kLast}},
+    WindowCase{
+      "range_at_max_range",
+      {Parameter("max_range", kLastRange)},
+      unchanged(),
+      Kept{kFirst, kLast - 1}},
+    WindowCase{
+      "range_just_below_max_range",
+      {Parameter("max_range", std::nextafter(kLastRange, 10.0))},
+      unchanged(),
+      Kept{kFirst, kLast}},
+    // Intensity bounds moved onto the wall's intensity.
+    WindowCase{
+      "intensity_at_moved_min",
+      {Parameter("min_intensity", double{kIntensity})},
+      unchanged(),
+      std::nullopt},
+    WindowCase{
+      "intensity_just_above_moved_min",
+      {Parameter("min_intensity", std::nextafter(double{kIntensity}, 0.0))},
+      unchanged(),
+      Kept{kFirst, kLast}},
+    WindowCase{
+      "intensity_at_moved_max",
+      {Parameter("max_intensity", double{kIntensity})},
+      unchanged(),
+      std::nullopt},
+    // Windows left empty are not repaired: nothing passes.
+    WindowCase{
+      "intensity_window_inverted",
+      {Parameter("min_intensity", 1000.0), Parameter("max_intensity", 110.0)},
+      unchanged(),
+      std::nullopt},
+    WindowCase{
+      "range_window_empty",
+      {Parameter("min_range", 5.0), Parameter("max_range", 5.0)},
+      unchanged(),
+      std::nullopt},
+    // A sample needs an intensity to be judged.
+    WindowCase{"no_intensity_for_the_last", {}, intensities_only_for(kLast), Kept{0, kLast - 1}},
+    WindowCase{"no_intensities", {}, intensities_only_for(0), std::nullopt}),
+  [](const auto & param_info) { return param_info.param.name; });
 
 TEST_F(WallScans, NewBoundsApplyFromTheScanAfterTheNextConfigure)
 {

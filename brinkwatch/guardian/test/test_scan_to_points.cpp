@@ -7,11 +7,14 @@
 
 #include "brinkwatch/utils.hpp"
 
-namespace {
+namespace
+{
 
 std::shared_ptr<sensor_msgs::msg::LaserScan> make_scan(
-    std::vector<float> ranges, std::vector<float> intensities, float angle_min = 0.0F,
-    float angle_increment = 0.01F)
+  std::vector<float> ranges,
+  std::vector<float> intensities,
+  float angle_min = 0.0F,
+  float angle_increment = 0.01F)
 {
   auto scan = std::make_shared<sensor_msgs::msg::LaserScan>();
   scan->angle_min = angle_min;
@@ -21,7 +24,10 @@ std::shared_ptr<sensor_msgs::msg::LaserScan> make_scan(
   return scan;
 }
 
-bool keep_all(float, float) { return true; }
+bool keep_all(float, float)
+{
+  return true;
+}
 
 TEST(ScanToPoints, EmptyScanClearsEarlierPoints)
 {
@@ -38,8 +44,9 @@ TEST(ScanToPoints, PointsLieAlongTheirBeams)
   std::vector<float> intensities(181, 500.0F);
   std::vector<tuw::Point2D> points;
   utils::trans_from_scan_to_point(
-      make_scan(ranges, intensities, static_cast<float>(-M_PI / 2), static_cast<float>(M_PI / 180)),
-      points, keep_all);
+    make_scan(ranges, intensities, static_cast<float>(-M_PI / 2), static_cast<float>(M_PI / 180)),
+    points,
+    keep_all);
   ASSERT_EQ(points.size(), 181U);
   EXPECT_NEAR(points[90].x(), 2.0, 1e-5);
   EXPECT_NEAR(points[90].y(), 0.0, 1e-5);
@@ -52,7 +59,7 @@ TEST(ScanToPoints, FollowsScanOrderForNegativeIncrement)
 {
   std::vector<tuw::Point2D> points;
   utils::trans_from_scan_to_point(
-      make_scan({1.0F, 1.0F, 1.0F}, {500.0F, 500.0F, 500.0F}, 0.5F, -0.5F), points, keep_all);
+    make_scan({1.0F, 1.0F, 1.0F}, {500.0F, 500.0F, 500.0F}, 0.5F, -0.5F), points, keep_all);
   ASSERT_EQ(points.size(), 3U);
   EXPECT_GT(points[0].y(), points[1].y());
   EXPECT_GT(points[1].y(), points[2].y());
@@ -74,10 +81,10 @@ TEST(ScanToPoints, SamplesWithoutIntensityAreDroppedUnjudged)
   std::vector<std::pair<float, float>> seen;
   std::vector<tuw::Point2D> points;
   utils::trans_from_scan_to_point(
-      make_scan({1.0F, 2.0F, 3.0F}, {500.0F}), points, [&seen](float r, float i) {
-        seen.emplace_back(r, i);
-        return true;
-      });
+    make_scan({1.0F, 2.0F, 3.0F}, {500.0F}), points, [&seen](float r, float i) {
+      seen.emplace_back(r, i);
+      return true;
+    });
   ASSERT_EQ(seen.size(), 1U);
   EXPECT_EQ(seen[0].first, 1.0F);
   EXPECT_EQ(points.size(), 1U);

@@ -25,7 +25,8 @@
 #include "journal_daemon.hpp"
 #include "log_probe.hpp"
 
-namespace {
+namespace
+{
 
 using test_support::ChildOutput;
 using test_support::Environment;
@@ -59,15 +60,15 @@ std::string json_string(const std::string & object, const std::string & key)
 /// few seconds (journald stores datagrams shortly after they are sent).
 std::vector<JournalEntry> journal_entries_of(pid_t pid, size_t count)
 {
-  const std::vector<std::string> fields{"MESSAGE",   "PRIORITY",  "SYSLOG_IDENTIFIER",
-                                        "CODE_FILE", "CODE_LINE", "CODE_FUNC"};
+  const std::vector<std::string> fields{
+    "MESSAGE", "PRIORITY", "SYSLOG_IDENTIFIER", "CODE_FILE", "CODE_LINE", "CODE_FUNC"};
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
   std::vector<JournalEntry> entries;
   for (;;) {
     const ChildOutput query = run_child(
-        "/usr/bin/journalctl",
-        {"-o", "json", "--no-pager", "_PID=" + std::to_string(pid), "SYSLOG_IDENTIFIER=spdlog"},
-        {});
+      "/usr/bin/journalctl",
+      {"-o", "json", "--no-pager", "_PID=" + std::to_string(pid), "SYSLOG_IDENTIFIER=spdlog"},
+      {});
     entries.clear();
     for (const std::string & line : split_lines(query.out)) {
       if (line.empty() || line[0] != '{') {
@@ -109,8 +110,8 @@ TEST_F(JournalSink, EntriesCarryMessagePriorityIdentifierAndCallerLocation)
 {
   const std::string token = unique_token();
   const auto child = run_log_probe(
-      {"journal", token},
-      {{"SPDLOG_STDOUT", "false"}, {"SPDLOG_SYSTEMD", "true"}, {"SPDLOG_LEVEL", "debug"}});
+    {"journal", token},
+    {{"SPDLOG_STDOUT", "false"}, {"SPDLOG_SYSTEMD", "true"}, {"SPDLOG_LEVEL", "debug"}});
   ASSERT_EQ(child.exit_code, 0);
   // Without a console only the probe's own "at <file> <line> <function>" lines are printed.
   const auto locations = split_lines(child.out);
@@ -128,12 +129,12 @@ TEST_F(JournalSink, EntriesCarryMessagePriorityIdentifierAndCallerLocation)
       c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     }
     EXPECT_EQ(
-        entry.at("MESSAGE"),
-        "  " + std::to_string(i + 1) + " [" + levels[i] + "] journal " + token + " " + level_word);
+      entry.at("MESSAGE"),
+      "  " + std::to_string(i + 1) + " [" + levels[i] + "] journal " + token + " " + level_word);
     EXPECT_EQ(entry.at("PRIORITY"), priorities[i]);
     EXPECT_EQ(entry.at("SYSLOG_IDENTIFIER"), "spdlog");
     const std::string location =
-        "at " + entry.at("CODE_FILE") + " " + entry.at("CODE_LINE") + " " + entry.at("CODE_FUNC");
+      "at " + entry.at("CODE_FILE") + " " + entry.at("CODE_LINE") + " " + entry.at("CODE_FUNC");
     EXPECT_EQ(location, locations[i]);
     EXPECT_EQ(entry.at("CODE_FUNC"), "journal_lines");
   }
@@ -143,14 +144,14 @@ TEST_F(JournalSink, OnlyTheExactValueTrueEnablesTheJournal)
 {
   const std::string token = unique_token();
   const auto rejected = run_log_probe(
-      {"journal", token},
-      {{"SPDLOG_STDOUT", "false"}, {"SPDLOG_SYSTEMD", "True"}, {"SPDLOG_LEVEL", "debug"}});
+    {"journal", token},
+    {{"SPDLOG_STDOUT", "false"}, {"SPDLOG_SYSTEMD", "True"}, {"SPDLOG_LEVEL", "debug"}});
   ASSERT_EQ(rejected.exit_code, 0);
   // journald stores entries in arrival order: once a later process's entries are there, any
   // entry of the rejected one would be there too.
   const auto accepted = run_log_probe(
-      {"journal", token},
-      {{"SPDLOG_STDOUT", "false"}, {"SPDLOG_SYSTEMD", "true"}, {"SPDLOG_LEVEL", "debug"}});
+    {"journal", token},
+    {{"SPDLOG_STDOUT", "false"}, {"SPDLOG_SYSTEMD", "true"}, {"SPDLOG_LEVEL", "debug"}});
   ASSERT_EQ(accepted.exit_code, 0);
   ASSERT_EQ(journal_entries_of(accepted.pid, 4).size(), 4u);
   EXPECT_TRUE(journal_entries_of(rejected.pid, 0).empty());

@@ -20,7 +20,8 @@
 
 #include "log_probe.hpp"
 
-namespace {
+namespace
+{
 
 using test_support::console_at_info;
 using test_support::run_log_probe;
@@ -71,11 +72,11 @@ TEST(LineFormat, MessageIsFormattedWithFmtBehindThePrefix)
   const auto child = run_log_probe({"formats"}, console_at_info());
   ASSERT_EQ(child.exit_code, 0);
   EXPECT_EQ(
-      child.out,
-      "  1 [INFO] \n"                   // an empty message keeps the prefix and its space
-      "  2 [WARN] a {literal} brace\n"  // a doubled brace in the format is one brace
-      "  3 [ERROR] x{y} and 42\n"       // braces inside arguments are text, never a format
-      "  4 [INFO]    7|1.50\n");
+    child.out,
+    "  1 [INFO] \n"                   // an empty message keeps the prefix and its space
+    "  2 [WARN] a {literal} brace\n"  // a doubled brace in the format is one brace
+    "  3 [ERROR] x{y} and 42\n"       // braces inside arguments are text, never a format
+    "  4 [INFO]    7|1.50\n");
 }
 
 TEST(LineFormat, ColourTerminalGetsPlainTextWithoutEscapeSequences)
@@ -84,11 +85,11 @@ TEST(LineFormat, ColourTerminalGetsPlainTextWithoutEscapeSequences)
   environment["TERM"] = "xterm-256color";
   environment["COLORTERM"] = "truecolor";
   const auto child = test_support::run_child(
-      LOG_PROBE_EXECUTABLE, {"levels"}, environment, process_testing::Output::kTerminal);
+    LOG_PROBE_EXECUTABLE, {"levels"}, environment, process_testing::Output::kTerminal);
   ASSERT_EQ(child.exit_code, 0);
   EXPECT_EQ(child.out.find('\x1b'), std::string::npos);
   EXPECT_EQ(
-      child.out, "  1 [INFO] info line\n  2 [WARN] warn line\n  3 [ERROR] error line\ncount 3\n");
+    child.out, "  1 [INFO] info line\n  2 [WARN] warn line\n  3 [ERROR] error line\ncount 3\n");
 }
 
 }  // namespace

@@ -19,7 +19,8 @@
 
 #include "log_probe.hpp"
 
-namespace {
+namespace
+{
 
 using namespace test_support;  // NOLINT: the message constants read best unqualified
 
@@ -29,7 +30,10 @@ struct SharingCase
   const char * executable;
 };
 
-std::ostream & operator<<(std::ostream & os, const SharingCase & c) { return os << c.name; }
+std::ostream & operator<<(std::ostream & os, const SharingCase & c)
+{
+  return os << c.name;
+}
 
 class SharedInstance : public ::testing::TestWithParam<SharingCase>
 {
@@ -42,11 +46,12 @@ TEST_P(SharedInstance, BothLibrariesShareConfigurationAndCounter)
   const auto child = run_child(GetParam().executable, {}, {});
   ASSERT_EQ(child.exit_code, 0);
   EXPECT_EQ(
-      child.out, kStdoutNotSet + std::string(kSystemdNotSet) + kLevelNotSet +
-                     "  1 [INFO] guardian first\n"
-                     "  2 [WARN] detector second\n"
-                     "  3 [ERROR] guardian third\n"
-                     "same instance yes\n");
+    child.out,
+    kStdoutNotSet + std::string(kSystemdNotSet) + kLevelNotSet +
+      "  1 [INFO] guardian first\n"
+      "  2 [WARN] detector second\n"
+      "  3 [ERROR] guardian third\n"
+      "same instance yes\n");
 }
 
 TEST_P(SharedInstance, BothLibrariesShareTheLevel)
@@ -54,19 +59,21 @@ TEST_P(SharedInstance, BothLibrariesShareTheLevel)
   const auto child = run_child(GetParam().executable, {}, {{"SPDLOG_LEVEL", "debug"}});
   ASSERT_EQ(child.exit_code, 0);
   EXPECT_EQ(
-      child.out, kStdoutNotSet + std::string(kSystemdNotSet) +
-                     "  1 [INFO] guardian first\n"
-                     "  2 [DEBUG] detector between\n"
-                     "  3 [WARN] detector second\n"
-                     "  4 [ERROR] guardian third\n"
-                     "same instance yes\n");
+    child.out,
+    kStdoutNotSet + std::string(kSystemdNotSet) +
+      "  1 [INFO] guardian first\n"
+      "  2 [DEBUG] detector between\n"
+      "  3 [WARN] detector second\n"
+      "  4 [ERROR] guardian third\n"
+      "same instance yes\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Loading, SharedInstance,
-    ::testing::Values(
-        SharingCase{"linked", SHARED_PROBE_LINKED_EXECUTABLE},
-        SharingCase{"dlopen_local", SHARED_PROBE_DLOPEN_EXECUTABLE}),
-    [](const ::testing::TestParamInfo<SharingCase> & param_info) { return param_info.param.name; });
+  Loading,
+  SharedInstance,
+  ::testing::Values(
+    SharingCase{"linked", SHARED_PROBE_LINKED_EXECUTABLE},
+    SharingCase{"dlopen_local", SHARED_PROBE_DLOPEN_EXECUTABLE}),
+  [](const ::testing::TestParamInfo<SharingCase> & param_info) { return param_info.param.name; });
 
 }  // namespace

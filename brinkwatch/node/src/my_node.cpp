@@ -3,7 +3,8 @@
 #include <memory>
 #include <string>
 
-namespace {
+namespace
+{
 MyNode::CallbackReturn to_callback_return(bool success)
 {
   return success ? MyNode::CallbackReturn::SUCCESS : MyNode::CallbackReturn::FAILURE;
@@ -11,11 +12,14 @@ MyNode::CallbackReturn to_callback_return(bool success)
 }  // namespace
 
 MyNode::MyNode(const std::string & node_name)
-    : rclcpp_lifecycle::LifecycleNode(node_name, rclcpp::NodeOptions(), true)
+: rclcpp_lifecycle::LifecycleNode(node_name, rclcpp::NodeOptions(), true)
 {
 }
 
-MyNode::~MyNode() { guardian.reset(); }
+MyNode::~MyNode()
+{
+  guardian.reset();
+}
 
 MyNode::CallbackReturn MyNode::on_configure(const rclcpp_lifecycle::State &)
 {

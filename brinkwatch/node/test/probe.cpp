@@ -5,33 +5,35 @@
 #include <string>
 #include <thread>
 
-namespace brinkwatch_test {
+namespace brinkwatch_test
+{
 
 using namespace std::chrono_literals;
 
-namespace {
+namespace
+{
 constexpr auto kServiceTimeout = 5s;
 }  // namespace
 
 Probe::Probe(
-    const std::string & guardian, const std::string & scan_topic, const std::string & marker_topic)
-    : node_(std::make_shared<rclcpp::Node>("brinkwatch_probe"))
+  const std::string & guardian, const std::string & scan_topic, const std::string & marker_topic)
+: node_(std::make_shared<rclcpp::Node>("brinkwatch_probe"))
 {
   scan_publisher_ =
-      node_->create_publisher<sensor_msgs::msg::LaserScan>(scan_topic, rclcpp::QoS(10));
+    node_->create_publisher<sensor_msgs::msg::LaserScan>(scan_topic, rclcpp::QoS(10));
   report_subscription_ = node_->create_subscription<quorvane_protocol::msg::ExceptionHandle>(
-      "/exception_handle", rclcpp::QoS(10),
-      [this](const quorvane_protocol::msg::ExceptionHandle & report) {
-        reports.push_back(report);
-      });
+    "/exception_handle",
+    rclcpp::QoS(10),
+    [this](const quorvane_protocol::msg::ExceptionHandle & report) { reports.push_back(report); });
   marker_subscription_ = node_->create_subscription<visualization_msgs::msg::Marker>(
-      marker_topic, rclcpp::QoS(10),
-      [this](const visualization_msgs::msg::Marker & marker) { markers.push_back(marker); });
+    marker_topic, rclcpp::QoS(10), [this](const visualization_msgs::msg::Marker & marker) {
+      markers.push_back(marker);
+    });
   get_state_ = node_->create_client<lifecycle_msgs::srv::GetState>(guardian + "/get_state");
   change_state_ =
-      node_->create_client<lifecycle_msgs::srv::ChangeState>(guardian + "/change_state");
+    node_->create_client<lifecycle_msgs::srv::ChangeState>(guardian + "/change_state");
   set_parameters_ =
-      node_->create_client<rcl_interfaces::srv::SetParameters>(guardian + "/set_parameters");
+    node_->create_client<rcl_interfaces::srv::SetParameters>(guardian + "/set_parameters");
   executor_.add_node(node_);
 }
 
@@ -63,23 +65,33 @@ bool Probe::wait_for_scan_subscribers(size_t count, std::chrono::milliseconds ti
   return spin_until([this, count] { return scan_subscribers() == count; }, timeout);
 }
 
-size_t Probe::scan_subscribers() const { return scan_publisher_->get_subscription_count(); }
+size_t Probe::scan_subscribers() const
+{
+  return scan_publisher_->get_subscription_count();
+}
 
-size_t Probe::report_publishers() const { return report_subscription_->get_publisher_count(); }
+size_t Probe::report_publishers() const
+{
+  return report_subscription_->get_publisher_count();
+}
 
-size_t Probe::marker_publishers() const { return marker_subscription_->get_publisher_count(); }
+size_t Probe::marker_publishers() const
+{
+  return marker_subscription_->get_publisher_count();
+}
 
-template <typename ServiceT>
+template<typename ServiceT>
 std::shared_ptr<typename ServiceT::Response> Probe::call(
-    const typename rclcpp::Client<ServiceT>::SharedPtr & client,
-    std::shared_ptr<typename ServiceT::Request> request)
+  const typename rclcpp::Client<ServiceT>::SharedPtr & client,
+  std::shared_ptr<typename ServiceT::Request> request)
 {
   if (!client->wait_for_service(kServiceTimeout)) {
     return nullptr;
   }
   auto future = client->async_send_request(request);
-  if (executor_.spin_until_future_complete(future, kServiceTimeout) !=
-      rclcpp::FutureReturnCode::SUCCESS) {
+  if (
+    executor_.spin_until_future_complete(future, kServiceTimeout) !=
+    rclcpp::FutureReturnCode::SUCCESS) {
     return nullptr;
   }
   return future.get();
@@ -88,7 +100,7 @@ std::shared_ptr<typename ServiceT::Response> Probe::call(
 std::optional<uint8_t> Probe::state()
 {
   auto response = call<lifecycle_msgs::srv::GetState>(
-      get_state_, std::make_shared<lifecycle_msgs::srv::GetState::Request>());
+    get_state_, std::make_shared<lifecycle_msgs::srv::GetState::Request>());
   if (!response) {
     return std::nullopt;
   }
@@ -107,7 +119,7 @@ std::optional<bool> Probe::change_state(uint8_t transition)
 }
 
 std::optional<rcl_interfaces::msg::SetParametersResult> Probe::set_parameter(
-    const rclcpp::Parameter & parameter)
+  const rclcpp::Parameter & parameter)
 {
   auto request = std::make_shared<rcl_interfaces::srv::SetParameters::Request>();
   request->parameters.push_back(parameter.to_parameter_msg());

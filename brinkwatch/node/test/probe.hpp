@@ -16,7 +16,8 @@
 #include "sensor_msgs/msg/laser_scan.hpp"
 #include "visualization_msgs/msg/marker.hpp"
 
-namespace brinkwatch_test {
+namespace brinkwatch_test
+{
 
 /// The test's own node: feeds scans to the guardian and watches everything it sends back.
 class Probe
@@ -26,8 +27,9 @@ public:
   /// \param[in] scan_topic where the guardian listens for scans
   /// \param[in] marker_topic where the guardian's debug markers are expected
   Probe(
-      const std::string & guardian, const std::string & scan_topic = "/filter_scan",
-      const std::string & marker_topic = "/safe_guardian_marker");
+    const std::string & guardian,
+    const std::string & scan_topic = "/filter_scan",
+    const std::string & marker_topic = "/safe_guardian_marker");
 
   void publish_scan(const sensor_msgs::msg::LaserScan & scan);
   /// Spins until `done` holds; false on timeout.
@@ -47,16 +49,16 @@ public:
   std::optional<bool> change_state(uint8_t transition);
   /// Sets one parameter through the node's parameter service; empty when it does not answer.
   std::optional<rcl_interfaces::msg::SetParametersResult> set_parameter(
-      const rclcpp::Parameter & parameter);
+    const rclcpp::Parameter & parameter);
 
   std::vector<quorvane_protocol::msg::ExceptionHandle> reports;
   std::vector<visualization_msgs::msg::Marker> markers;
 
 private:
-  template <typename ServiceT>
+  template<typename ServiceT>
   std::shared_ptr<typename ServiceT::Response> call(
-      const typename rclcpp::Client<ServiceT>::SharedPtr & client,
-      std::shared_ptr<typename ServiceT::Request> request);
+    const typename rclcpp::Client<ServiceT>::SharedPtr & client,
+    std::shared_ptr<typename ServiceT::Request> request);
 
   rclcpp::Node::SharedPtr node_;
   rclcpp::executors::SingleThreadedExecutor executor_;

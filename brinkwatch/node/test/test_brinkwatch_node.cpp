@@ -14,7 +14,8 @@
 #include "process_testing/child_process.hpp"
 #include "scans.hpp"
 
-namespace {
+namespace
+{
 
 using namespace std::chrono_literals;
 using brinkwatch_test::Probe;
@@ -37,15 +38,21 @@ std::unique_ptr<ChildProcess> start_node(const std::vector<std::string> & parame
   }
   process_testing::Options options;
   options.environment = {
-      {"SPDLOG_STDOUT", "true"}, {"SPDLOG_SYSTEMD", "false"}, {"SPDLOG_LEVEL", "info"}};
+    {"SPDLOG_STDOUT", "true"}, {"SPDLOG_SYSTEMD", "false"}, {"SPDLOG_LEVEL", "info"}};
   return std::make_unique<ChildProcess>(argv, options);
 }
 
 class BrinkwatchNode : public ::testing::Test
 {
 protected:
-  static void SetUpTestSuite() { rclcpp::init(0, nullptr); }
-  static void TearDownTestSuite() { rclcpp::shutdown(); }
+  static void SetUpTestSuite()
+  {
+    rclcpp::init(0, nullptr);
+  }
+  static void TearDownTestSuite()
+  {
+    rclcpp::shutdown();
+  }
 
   /// Starts the node and waits until it has brought itself up, listens for scans and its
   /// publishers have found the probe, so that nothing it sends can go astray.
@@ -77,12 +84,12 @@ TEST_F(BrinkwatchNode, NamespaceMovesTheMarkersButNotTheReport)
 {
   Probe in_namespace{"/robot/safe_guardian", "/robot/filter_scan", "/robot/safe_guardian_marker"};
   node = std::make_unique<ChildProcess>(std::vector<std::string>{
-      BRINKWATCH_NODE_EXECUTABLE, "--ros-args", "-r", "__ns:=/robot", "-p", "debug:=true"});
+    BRINKWATCH_NODE_EXECUTABLE, "--ros-args", "-r", "__ns:=/robot", "-p", "debug:=true"});
   ASSERT_TRUE(in_namespace.wait_for_scan_subscribers(1, kStartup)) << node->output();
   EXPECT_TRUE(
-      in_namespace.spin_until([&] { return in_namespace.marker_publishers() == 1; }, kDelivery));
+    in_namespace.spin_until([&] { return in_namespace.marker_publishers() == 1; }, kDelivery));
   EXPECT_TRUE(
-      in_namespace.spin_until([&] { return in_namespace.report_publishers() == 1; }, kDelivery));
+    in_namespace.spin_until([&] { return in_namespace.report_publishers() == 1; }, kDelivery));
   EXPECT_EQ(in_namespace.state(), State::PRIMARY_STATE_ACTIVE);
 }
 
@@ -131,7 +138,7 @@ TEST_F(BrinkwatchNode, ChangedParameterTakesEffectAfterCleanupAndConfigure)
   EXPECT_EQ(probe.change_state(Transition::TRANSITION_CONFIGURE), true);
   EXPECT_EQ(probe.change_state(Transition::TRANSITION_ACTIVATE), true);
   EXPECT_TRUE(node->wait_for_output(
-      "[WARN] SafeGuardianNode unsafe_distance is illegal, detect will be ignore.", kDelivery));
+    "[WARN] SafeGuardianNode unsafe_distance is illegal, detect will be ignore.", kDelivery));
   ASSERT_TRUE(probe.wait_for_scan_subscribers(1, kDelivery));
   ASSERT_TRUE(probe.spin_until([&] { return probe.report_publishers() == 1; }, kDelivery));
   probe.publish_scan(brinkwatch_test::nearby_feature_scan(2, "laser"));
@@ -147,7 +154,7 @@ TEST_F(BrinkwatchNode, WrongTypeOverrideFailsConfigureButKeepsServing)
 {
   node = start_node({"min_range:=0"});
   ASSERT_TRUE(probe.spin_until([&] { return probe.state().has_value(); }, kStartup))
-      << node->output();
+    << node->output();
   const auto state = probe.state();
   EXPECT_NE(state, State::PRIMARY_STATE_ACTIVE);
   EXPECT_NE(state, State::PRIMARY_STATE_INACTIVE);
@@ -167,7 +174,8 @@ TEST_P(StopSignal, EndsTheProcessWithExitCodeZero)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Signals, StopSignal, ::testing::Values(SIGINT, SIGTERM),
-    [](const auto & param_info) { return param_info.param == SIGINT ? "SIGINT" : "SIGTERM"; });
+  Signals, StopSignal, ::testing::Values(SIGINT, SIGTERM), [](const auto & param_info) {
+    return param_info.param == SIGINT ? "SIGINT" : "SIGTERM";
+  });
 
 }  // namespace

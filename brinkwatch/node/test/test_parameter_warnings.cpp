@@ -11,22 +11,23 @@
 #include "probe.hpp"
 #include "process_testing/child_process.hpp"
 
-namespace {
+namespace
+{
 
 using namespace std::chrono_literals;
 
 const char * const kLength =
-    "[WARN] SafeGuardianNode line_feature_length is illegal, set to default 0.";
+  "[WARN] SafeGuardianNode line_feature_length is illegal, set to default 0.";
 const char * const kTolerance = "[WARN] SafeGuardianNode line_feature_err_precent";
 const char * const kMin =
-    "[WARN] SafeGuardianNode feature_distance_min is illegal, set to default 0.";
+  "[WARN] SafeGuardianNode feature_distance_min is illegal, set to default 0.";
 const char * const kMax =
-    "[WARN] SafeGuardianNode feature_distance_max is illegal, set to default 0.";
+  "[WARN] SafeGuardianNode feature_distance_max is illegal, set to default 0.";
 const char * const kOrder =
-    "[WARN] SafeGuardianNode feature_distance_min is larger than feature_distance_max, detect will "
-    "be ignore.";
+  "[WARN] SafeGuardianNode feature_distance_min is larger than feature_distance_max, detect will "
+  "be ignore.";
 const char * const kUnsafe =
-    "[WARN] SafeGuardianNode unsafe_distance is illegal, detect will be ignore.";
+  "[WARN] SafeGuardianNode unsafe_distance is illegal, detect will be ignore.";
 
 // The numbered prefix of the n-th logged line: the number right-aligned in three columns, a space.
 std::string fmt_number(size_t n)
@@ -42,13 +43,22 @@ struct WarningCase
   std::vector<std::string> warnings;  // in the order they must appear
 };
 
-void PrintTo(const WarningCase & c, std::ostream * out) { *out << c.name; }
+void PrintTo(const WarningCase & c, std::ostream * out)
+{
+  *out << c.name;
+}
 
 class ParameterWarnings : public ::testing::TestWithParam<WarningCase>
 {
 protected:
-  static void SetUpTestSuite() { rclcpp::init(0, nullptr); }
-  static void TearDownTestSuite() { rclcpp::shutdown(); }
+  static void SetUpTestSuite()
+  {
+    rclcpp::init(0, nullptr);
+  }
+  static void TearDownTestSuite()
+  {
+    rclcpp::shutdown();
+  }
 };
 
 TEST_P(ParameterWarnings, AreLoggedInOrderAndConfigureSucceeds)
@@ -60,7 +70,7 @@ TEST_P(ParameterWarnings, AreLoggedInOrderAndConfigureSucceeds)
   }
   process_testing::Options options;
   options.environment = {
-      {"SPDLOG_STDOUT", "true"}, {"SPDLOG_SYSTEMD", "false"}, {"SPDLOG_LEVEL", "info"}};
+    {"SPDLOG_STDOUT", "true"}, {"SPDLOG_SYSTEMD", "false"}, {"SPDLOG_LEVEL", "info"}};
   process_testing::ChildProcess node(argv, options);
   brinkwatch_test::Probe probe("/safe_guardian");
   // Illegal values never fail configure: the node comes up and listens all the same.
@@ -85,33 +95,33 @@ TEST_P(ParameterWarnings, AreLoggedInOrderAndConfigureSucceeds)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, ParameterWarnings,
-    ::testing::Values(
-        WarningCase{"defaults", {}, {}},
-        WarningCase{"negative_length", {"line_feature_length:=-1.0"}, {kLength}},
-        WarningCase{"tolerance_at_one", {"line_feature_err_precent:=1.0"}, {kTolerance}},
-        WarningCase{"tolerance_below_one", {"line_feature_err_precent:=0.999"}, {}},
-        WarningCase{"tolerance_negative", {"line_feature_err_precent:=-0.5"}, {}},
-        WarningCase{
-            "both_distances_negative",
-            {"feature_distance_min:=-0.5", "feature_distance_max:=-1.0"},
-            {kMin, kMax, kOrder}},
-        WarningCase{
-            "equal_distances",
-            {"feature_distance_min:=1.0", "feature_distance_max:=1.0"},
-            {kOrder}},
-        WarningCase{
-            "distances_half_a_millimetre_apart",
-            {"feature_distance_min:=1.0", "feature_distance_max:=1.0005"},
-            {kOrder}},
-        WarningCase{"negative_unsafe_distance", {"unsafe_distance:=-1.0"}, {kUnsafe}},
-        WarningCase{
-            "nan_passes_unchanged", {"unsafe_distance:=.nan", "line_feature_length:=.nan"}, {}},
-        WarningCase{
-            "all_at_once",
-            {"line_feature_length:=-2.0", "line_feature_err_precent:=3.0",
-             "feature_distance_min:=-1.0", "unsafe_distance:=-0.1"},
-            {kLength, kTolerance, kMin, kUnsafe}}),
-    [](const auto & param_info) { return param_info.param.name; });
+  Cases,
+  ParameterWarnings,
+  ::testing::Values(
+    WarningCase{"defaults", {}, {}},
+    WarningCase{"negative_length", {"line_feature_length:=-1.0"}, {kLength}},
+    WarningCase{"tolerance_at_one", {"line_feature_err_precent:=1.0"}, {kTolerance}},
+    WarningCase{"tolerance_below_one", {"line_feature_err_precent:=0.999"}, {}},
+    WarningCase{"tolerance_negative", {"line_feature_err_precent:=-0.5"}, {}},
+    WarningCase{
+      "both_distances_negative",
+      {"feature_distance_min:=-0.5", "feature_distance_max:=-1.0"},
+      {kMin, kMax, kOrder}},
+    WarningCase{
+      "equal_distances", {"feature_distance_min:=1.0", "feature_distance_max:=1.0"}, {kOrder}},
+    WarningCase{
+      "distances_half_a_millimetre_apart",
+      {"feature_distance_min:=1.0", "feature_distance_max:=1.0005"},
+      {kOrder}},
+    WarningCase{"negative_unsafe_distance", {"unsafe_distance:=-1.0"}, {kUnsafe}},
+    WarningCase{"nan_passes_unchanged", {"unsafe_distance:=.nan", "line_feature_length:=.nan"}, {}},
+    WarningCase{
+      "all_at_once",
+      {"line_feature_length:=-2.0",
+       "line_feature_err_precent:=3.0",
+       "feature_distance_min:=-1.0",
+       "unsafe_distance:=-0.1"},
+      {kLength, kTolerance, kMin, kUnsafe}}),
+  [](const auto & param_info) { return param_info.param.name; });
 
 }  // namespace

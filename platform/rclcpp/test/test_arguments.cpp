@@ -14,7 +14,8 @@
 #include "rclcpp/node_interfaces/node_base.hpp"
 #include "rclcpp/rclcpp.hpp"
 
-namespace {
+namespace
+{
 
 rclcpp::Context::SharedPtr init_context(const std::vector<std::string> & arguments)
 {
@@ -28,13 +29,13 @@ rclcpp::Context::SharedPtr init_context(const std::vector<std::string> & argumen
 }
 
 rclcpp::NodeOptions options_for(
-    const rclcpp::Context::SharedPtr & context, const std::vector<std::string> & local = {})
+  const rclcpp::Context::SharedPtr & context, const std::vector<std::string> & local = {})
 {
   rclcpp::NodeOptions options;
   options.context(context)
-      .arguments(local)
-      .start_parameter_services(false)
-      .start_parameter_event_publisher(false);
+    .arguments(local)
+    .start_parameter_services(false)
+    .start_parameter_event_publisher(false);
   return options;
 }
 
@@ -46,8 +47,15 @@ std::string resolve(const rclcpp::Node & node, const std::string & name)
 TEST(RosArguments, RemapRulesApplyInOrderLocalBeforeGlobal)
 {
   auto context = init_context(
-      {"--ros-args", "-r", "chatter:=global_talk", "-r", "other:scan:=not_mine", "-r",
-       "talker:scan:=my_scan", "--remap", "/abs:=/moved"});
+    {"--ros-args",
+     "-r",
+     "chatter:=global_talk",
+     "-r",
+     "other:scan:=not_mine",
+     "-r",
+     "talker:scan:=my_scan",
+     "--remap",
+     "/abs:=/moved"});
   rclcpp::Node plain("talker", "/ns", options_for(context));
   EXPECT_EQ(resolve(plain, "chatter"), "/ns/global_talk");
   EXPECT_EQ(resolve(plain, "scan"), "/ns/my_scan");
@@ -55,7 +63,7 @@ TEST(RosArguments, RemapRulesApplyInOrderLocalBeforeGlobal)
   EXPECT_EQ(resolve(plain, "untouched"), "/ns/untouched");
 
   rclcpp::Node local(
-      "talker", "/ns", options_for(context, {"--ros-args", "-r", "chatter:=local_talk"}));
+    "talker", "/ns", options_for(context, {"--ros-args", "-r", "chatter:=local_talk"}));
   EXPECT_EQ(resolve(local, "chatter"), "/ns/local_talk");
 
   auto no_global = options_for(context);
@@ -68,7 +76,7 @@ TEST(RosArguments, RemapRulesApplyInOrderLocalBeforeGlobal)
 TEST(RosArguments, RulesMatchExpandedNames)
 {
   auto context =
-      init_context({"--ros-args", "-r", "~/private:=/public", "-r", "/ns/rel:=elsewhere"});
+    init_context({"--ros-args", "-r", "~/private:=/public", "-r", "/ns/rel:=elsewhere"});
   rclcpp::Node node("talker", "/ns", options_for(context));
   EXPECT_EQ(resolve(node, "~/private"), "/public");
   EXPECT_EQ(resolve(node, "rel"), "/ns/elsewhere");
@@ -78,7 +86,7 @@ TEST(RosArguments, RulesMatchExpandedNames)
 TEST(RosArguments, TopicAndServiceRulesCanBeRestricted)
 {
   auto context = init_context(
-      {"--ros-args", "-r", "rostopic://name:=topic_only", "-r", "rosservice://name:=service_only"});
+    {"--ros-args", "-r", "rostopic://name:=topic_only", "-r", "rosservice://name:=service_only"});
   rclcpp::Node node("n", "/", options_for(context));
   EXPECT_EQ(resolve(node, "name"), "/topic_only");
   EXPECT_EQ(node.get_node_services_interface()->resolve_service_name("name"), "/service_only");
@@ -95,8 +103,9 @@ TEST(RosArguments, NodeNameAndNamespaceRules)
   EXPECT_EQ(resolve(node, "~"), "/robot/renamed");
 
   rclcpp::Node local(
-      "original", "/",
-      options_for(context, {"--ros-args", "-r", "__name:=mine", "-r", "original:__ns:=/local"}));
+    "original",
+    "/",
+    options_for(context, {"--ros-args", "-r", "__name:=mine", "-r", "original:__ns:=/local"}));
   EXPECT_STREQ(local.get_fully_qualified_name(), "/local/mine");
   context->shutdown("done");
 }
@@ -113,18 +122,22 @@ TEST(RosArguments, UnknownRosArgumentsAreListed)
   auto context = rclcpp::Context::make_shared();
   context->init(0, nullptr);
   EXPECT_THROW(
-      rclcpp::Node("n", options_for(context, {"--ros-args", "--bogus"})),
-      rclcpp::exceptions::UnknownROSArgsError);
+    rclcpp::Node("n", options_for(context, {"--ros-args", "--bogus"})),
+    rclcpp::exceptions::UnknownROSArgsError);
   context->shutdown("done");
 }
 
 TEST(RosArguments, MalformedRulesAreRefused)
 {
   const std::vector<std::vector<std::string>> cases = {
-      {"--ros-args", "-r", "no_assignment"}, {"--ros-args", "-r", ":=to"},
-      {"--ros-args", "-r", "from:="},        {"--ros-args", "-r"},
-      {"--ros-args", "-p", "no_value"},      {"--ros-args", "--params-file"},
-      {"--ros-args", "-r", "__node:=1bad"},  {"--ros-args", "--log-level", "loud"},
+    {"--ros-args", "-r", "no_assignment"},
+    {"--ros-args", "-r", ":=to"},
+    {"--ros-args", "-r", "from:="},
+    {"--ros-args", "-r"},
+    {"--ros-args", "-p", "no_value"},
+    {"--ros-args", "--params-file"},
+    {"--ros-args", "-r", "__node:=1bad"},
+    {"--ros-args", "--log-level", "loud"},
   };
   for (const auto & arguments : cases) {
     SCOPED_TRACE(arguments.back());
@@ -135,23 +148,30 @@ TEST(RosArguments, MalformedRulesAreRefused)
 TEST(RosArguments, ParameterFlagsArePassedOnInOrderGlobalFirst)
 {
   auto context = init_context(
-      {"--ros-args", "-p", "a:=1", "--params-file", "/x.yaml", "--", "--ros-args", "--param",
-       "b:=true"});
+    {"--ros-args",
+     "-p",
+     "a:=1",
+     "--params-file",
+     "/x.yaml",
+     "--",
+     "--ros-args",
+     "--param",
+     "b:=true"});
   rclcpp::node_interfaces::NodeBase base(
-      "node", "/", context, options_for(context, {"--ros-args", "-p", "node:c:=2.0"}));
+    "node", "/", context, options_for(context, {"--ros-args", "-p", "node:c:=2.0"}));
   EXPECT_EQ(
-      base.get_parameter_arguments(),
-      (std::vector<std::string>{
-          "-p", "a:=1", "--params-file", "/x.yaml", "--param", "b:=true", "-p", "node:c:=2.0"}));
+    base.get_parameter_arguments(),
+    (std::vector<std::string>{
+      "-p", "a:=1", "--params-file", "/x.yaml", "--param", "b:=true", "-p", "node:c:=2.0"}));
   context->shutdown("done");
 }
 
 TEST(RosArguments, NonRosArgumentsAreKept)
 {
-  const char * argv[] = {"prog", "in.txt", "--ros-args", "-r", "a:=b",
-                         "--",   "-v",     "--ros-args", "-p", "x:=1"};
+  const char * argv[] = {
+    "prog", "in.txt", "--ros-args", "-r", "a:=b", "--", "-v", "--ros-args", "-p", "x:=1"};
   EXPECT_EQ(
-      rclcpp::remove_ros_arguments(10, argv), (std::vector<std::string>{"prog", "in.txt", "-v"}));
+    rclcpp::remove_ros_arguments(10, argv), (std::vector<std::string>{"prog", "in.txt", "-v"}));
 }
 
 }  // namespace

@@ -12,7 +12,8 @@
 
 #include "rclcpp/detail/domain_participant.hpp"
 
-namespace {
+namespace
+{
 
 /// Sets an environment variable for the scope and restores the previous value afterwards.
 class ScopedEnv
@@ -25,7 +26,10 @@ public:
     }
     value ? ::setenv(name, value, 1) : ::unsetenv(name);
   }
-  ~ScopedEnv() { old_ ? ::setenv(name_, old_->c_str(), 1) : ::unsetenv(name_); }
+  ~ScopedEnv()
+  {
+    old_ ? ::setenv(name_, old_->c_str(), 1) : ::unsetenv(name_);
+  }
 
 private:
   const char * name_;
@@ -40,7 +44,13 @@ TEST(Environment, DomainIdIsParsedLikeRcl)
     uint32_t expected;
   };
   const Case cases[] = {
-      {nullptr, 0}, {"", 0}, {"5", 5}, {"0x10", 16}, {"010", 8}, {"5abc", 5}, {"232", 232},
+    {nullptr, 0},
+    {"", 0},
+    {"5", 5},
+    {"0x10", 16},
+    {"010", 8},
+    {"5abc", 5},
+    {"232", 232},
   };
   for (const Case & c : cases) {
     SCOPED_TRACE(c.value ? c.value : "(unset)");
@@ -56,8 +66,8 @@ TEST(Environment, DomainIdIsParsedLikeRcl)
 
 TEST(Environment, LocalhostOnlyNeedsExactlyOne)
 {
-  const std::pair<const char *, bool> cases[] = {{nullptr, false}, {"", false},     {"1", true},
-                                                 {"0", false},     {"true", false}, {"11", false}};
+  const std::pair<const char *, bool> cases[] = {
+    {nullptr, false}, {"", false}, {"1", true}, {"0", false}, {"true", false}, {"11", false}};
   for (const auto & [value, expected] : cases) {
     SCOPED_TRACE(value ? value : "(unset)");
     ScopedEnv env("ROS_LOCALHOST_ONLY", value);

@@ -25,7 +25,8 @@
 #include "rclcpp/rclcpp.hpp"
 #include "support/runtime_fixture.hpp"
 
-namespace {
+namespace
+{
 
 using quorvane_protocol::msg::ExceptionHandle;
 using namespace std::chrono_literals;
@@ -34,7 +35,9 @@ using namespace std::chrono_literals;
 class Executor : public support::NodeFixture
 {
 protected:
-  Executor() : NodeFixture("executor_test") {}
+  Executor() : NodeFixture("executor_test")
+  {
+  }
 
   void SetUp() override
   {
@@ -62,14 +65,15 @@ TEST_F(Executor, EveryCallbackFormReceivesEveryMessage)
 {
   std::vector<int32_t> by_ref, by_const_shared, by_shared, by_unique;
   auto a = node_->create_subscription<ExceptionHandle>(
-      "codes", 10, [&](const ExceptionHandle & m) { by_ref.push_back(m.code); });
+    "codes", 10, [&](const ExceptionHandle & m) { by_ref.push_back(m.code); });
   auto b = node_->create_subscription<ExceptionHandle>(
-      "codes", 10,
-      [&](std::shared_ptr<const ExceptionHandle> m) { by_const_shared.push_back(m->code); });
+    "codes", 10, [&](std::shared_ptr<const ExceptionHandle> m) {
+      by_const_shared.push_back(m->code);
+    });
   auto c = node_->create_subscription<ExceptionHandle>(
-      "codes", 10, [&](std::shared_ptr<ExceptionHandle> m) { by_shared.push_back(m->code); });
+    "codes", 10, [&](std::shared_ptr<ExceptionHandle> m) { by_shared.push_back(m->code); });
   auto d = node_->create_subscription<ExceptionHandle>(
-      "codes", 10, [&](std::unique_ptr<ExceptionHandle> m) { by_unique.push_back(m->code); });
+    "codes", 10, [&](std::unique_ptr<ExceptionHandle> m) { by_unique.push_back(m->code); });
   rclcpp::executors::SingleThreadedExecutor executor;
   executor.add_node(node_);
   publish(1);
@@ -89,7 +93,7 @@ TEST_F(Executor, KeptMessagesAreNotOverwrittenByLaterOnes)
 {
   std::vector<std::shared_ptr<const ExceptionHandle>> kept;
   auto subscription = node_->create_subscription<ExceptionHandle>(
-      "codes", 10, [&](std::shared_ptr<const ExceptionHandle> m) { kept.push_back(m); });
+    "codes", 10, [&](std::shared_ptr<const ExceptionHandle> m) { kept.push_back(m); });
   rclcpp::executors::SingleThreadedExecutor executor;
   executor.add_node(node_);
   for (int32_t code = 1; code <= 3; ++code) {
@@ -107,12 +111,12 @@ TEST_F(Executor, SubscriptionDroppedInsideItsOwnCallbackStaysAliveUntilItReturns
   int calls = 0;
   std::string topic_seen_after_drop;
   subscription =
-      node_->create_subscription<ExceptionHandle>("codes", 10, [&](const ExceptionHandle &) {
-        ++calls;
-        auto * self = subscription.get();
-        subscription.reset();  // the owner lets go while the callback runs
-        topic_seen_after_drop = self->get_topic_name();
-      });
+    node_->create_subscription<ExceptionHandle>("codes", 10, [&](const ExceptionHandle &) {
+      ++calls;
+      auto * self = subscription.get();
+      subscription.reset();  // the owner lets go while the callback runs
+      topic_seen_after_drop = self->get_topic_name();
+    });
   rclcpp::executors::SingleThreadedExecutor executor;
   executor.add_node(node_);
   publish(1);
@@ -154,7 +158,7 @@ TEST_F(Executor, SubscriptionsAddedWhileSpinningAreServed)
   std::thread spinner([&executor] { executor.spin(); });
   std::promise<int32_t> got;
   auto subscription = node_->create_subscription<ExceptionHandle>(
-      "codes", 10, [&got](const ExceptionHandle & m) { got.set_value(m.code); });
+    "codes", 10, [&got](const ExceptionHandle & m) { got.set_value(m.code); });
   auto future = got.get_future();
   const auto deadline = std::chrono::steady_clock::now() + 5s;
   while (future.wait_for(20ms) != std::future_status::ready &&
@@ -204,8 +208,8 @@ TEST_F(Executor, SpinUntilFutureCompleteReportsTimeoutAndReadyFutures)
   std::promise<void> done;
   done.set_value();
   EXPECT_EQ(
-      executor.spin_until_future_complete(done.get_future().share(), 0ms),
-      rclcpp::FutureReturnCode::SUCCESS);
+    executor.spin_until_future_complete(done.get_future().share(), 0ms),
+    rclcpp::FutureReturnCode::SUCCESS);
 }
 
 /// Collects what is written to stderr (the console log) while it lives.
@@ -248,11 +252,12 @@ TEST_F(Executor, MalformedSampleOnTheWireIsDroppedWithAWarning)
 {
   std::vector<int32_t> codes;
   auto subscription = node_->create_subscription<ExceptionHandle>(
-      "codes", 10, [&codes](const ExceptionHandle & m) { codes.push_back(m.code); });
+    "codes", 10, [&codes](const ExceptionHandle & m) { codes.push_back(m.code); });
   rclcpp::detail::RawWriter raw(
-      node_->get_node_base_interface()->get_participant(), "rt/codes",
-      rosidl_typesupport_introspection_cpp::get_message_type_support_handle<ExceptionHandle>(),
-      rclcpp::QoS(10));
+    node_->get_node_base_interface()->get_participant(),
+    "rt/codes",
+    rosidl_typesupport_introspection_cpp::get_message_type_support_handle<ExceptionHandle>(),
+    rclcpp::QoS(10));
   // frame_id claims 1000 bytes in a 16-byte sample.
   const uint8_t hostile[] = {0x00, 0x01, 0x00, 0x00, 1, 0, 0, 0, 2, 0, 0, 0, 0xe8, 0x03, 0, 0};
   rclcpp::executors::SingleThreadedExecutor executor;
@@ -264,16 +269,17 @@ TEST_F(Executor, MalformedSampleOnTheWireIsDroppedWithAWarning)
   EXPECT_EQ(codes, std::vector<int32_t>{5});
   const std::string log = capture.text();
   EXPECT_TRUE(std::regex_search(
-      log, std::regex(R"(\[WARN\] \[[0-9]+\.[0-9]{9}\] \[rclcpp\]: dropped a malformed sample )"
-                      R"(on topic 'rt/codes': field 'frame_id' needs 1000 bytes)")))
-      << log;
+    log,
+    std::regex(R"(\[WARN\] \[[0-9]+\.[0-9]{9}\] \[rclcpp\]: dropped a malformed sample )"
+               R"(on topic 'rt/codes': field 'frame_id' needs 1000 bytes)")))
+    << log;
 }
 
 TEST_F(Executor, UniquePtrMessagesCanBePublished)
 {
   std::vector<int32_t> codes;
   auto subscription = node_->create_subscription<ExceptionHandle>(
-      "codes", 10, [&codes](const ExceptionHandle & m) { codes.push_back(m.code); });
+    "codes", 10, [&codes](const ExceptionHandle & m) { codes.push_back(m.code); });
   rclcpp::executors::SingleThreadedExecutor executor;
   executor.add_node(node_);
   auto message = std::make_unique<ExceptionHandle>();

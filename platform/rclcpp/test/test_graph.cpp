@@ -22,7 +22,8 @@
 #include "rosidl_typesupport_introspection_cpp/message_type_support_decl.hpp"
 #include "std_msgs/msg/header.hpp"
 
-namespace {
+namespace
+{
 
 using namespace std::chrono_literals;
 
@@ -37,9 +38,9 @@ rclcpp::NodeOptions options_in(const rclcpp::Context::SharedPtr & context)
 {
   rclcpp::NodeOptions options;
   options.context(context)
-      .start_parameter_services(false)
-      .start_parameter_event_publisher(false)
-      .enable_rosout(false);
+    .start_parameter_services(false)
+    .start_parameter_event_publisher(false)
+    .enable_rosout(false);
   return options;
 }
 
@@ -107,8 +108,10 @@ TEST_F(Graph, TopicsAndServicesAreListedWithTheirRosTypes)
   auto node = std::make_shared<rclcpp::Node>("talker", "/ns", options_in(observed_context_));
   auto publisher = node->create_publisher<std_msgs::msg::Header>("chatter", 10);
   auto service = node->create_service<lifecycle_msgs::srv::GetState>(
-      "~/get_state", [](const std::shared_ptr<lifecycle_msgs::srv::GetState::Request>,
-                        std::shared_ptr<lifecycle_msgs::srv::GetState::Response>) {});
+    "~/get_state",
+    [](
+      const std::shared_ptr<lifecycle_msgs::srv::GetState::Request>,
+      std::shared_ptr<lifecycle_msgs::srv::GetState::Response>) {});
 
   EXPECT_TRUE(eventually([&] {
     const auto topics = observer_->get_topic_names_and_types();
@@ -125,7 +128,7 @@ TEST_F(Graph, TopicsAndServicesAreListedWithTheirRosTypes)
 
   // The graph facet alone answers the same; the discovery topic itself is no ROS topic.
   const rclcpp::node_interfaces::NodeGraphInterface::SharedPtr graph =
-      observer_->get_node_graph_interface();
+    observer_->get_node_graph_interface();
   EXPECT_EQ(graph->count_subscribers("/ns/chatter"), 0u);
   EXPECT_EQ(graph->get_topic_names_and_types().count("ros_discovery_info"), 0u);
   EXPECT_EQ(graph->get_topic_names_and_types().count("/ns/chatter"), 1u);
@@ -137,14 +140,15 @@ TEST_F(Graph, DiscoveryInfoOnTheWireNamesEveryEndpointOfTheNode)
   auto node = std::make_shared<rclcpp::Node>("talker", options_in(observed_context_));
   auto publisher = node->create_publisher<std_msgs::msg::Header>("chatter", 10);
   auto subscription = node->create_subscription<std_msgs::msg::Header>(
-      "heard", 10, [](std::shared_ptr<const std_msgs::msg::Header>) {});
+    "heard", 10, [](std::shared_ptr<const std_msgs::msg::Header>) {});
 
   // A late joiner with ROS 2's reader QoS gets the latest announcement.
   rclcpp::detail::RawReader reader(
-      observer_->get_node_base_interface()->get_participant(), "ros_discovery_info",
-      rosidl_typesupport_introspection_cpp::get_message_type_support_handle<
-          ParticipantEntitiesInfo>(),
-      rclcpp::QoS(rclcpp::KeepAll()).reliable().transient_local());
+    observer_->get_node_base_interface()->get_participant(),
+    "ros_discovery_info",
+    rosidl_typesupport_introspection_cpp::get_message_type_support_handle<
+      ParticipantEntitiesInfo>(),
+    rclcpp::QoS(rclcpp::KeepAll()).reliable().transient_local());
   const auto observed = node->get_node_base_interface()->get_participant()->guid();
   ParticipantEntitiesInfo latest;
   ASSERT_TRUE(eventually([&] {
@@ -159,16 +163,16 @@ TEST_F(Graph, DiscoveryInfoOnTheWireNamesEveryEndpointOfTheNode)
   }));
   // The gid is the 16-byte GUID padded with zeros to Humble's 24 bytes.
   EXPECT_TRUE(std::all_of(
-      latest.gid.data.begin() + 16, latest.gid.data.end(), [](uint8_t b) { return b == 0; }));
+    latest.gid.data.begin() + 16, latest.gid.data.end(), [](uint8_t b) { return b == 0; }));
   const auto & entry = latest.node_entities_info_seq[0];
   EXPECT_EQ(entry.node_namespace, "/");
   EXPECT_EQ(entry.node_name, "talker");
   const auto writer_guid = publisher->get_raw_writer().guid();
   EXPECT_TRUE(
-      std::equal(writer_guid.begin(), writer_guid.end(), entry.writer_gid_seq[0].data.begin()));
+    std::equal(writer_guid.begin(), writer_guid.end(), entry.writer_gid_seq[0].data.begin()));
   const auto reader_guid = subscription->get_raw_reader().guid();
   EXPECT_TRUE(
-      std::equal(reader_guid.begin(), reader_guid.end(), entry.reader_gid_seq[0].data.begin()));
+    std::equal(reader_guid.begin(), reader_guid.end(), entry.reader_gid_seq[0].data.begin()));
 }
 
 }  // namespace

@@ -19,7 +19,8 @@
 #include "rmw_dds_common/msg/participant_entities_info.hpp"
 #include "std_msgs/msg/header.hpp"
 
-namespace {
+namespace
+{
 
 using rcl_interfaces::srv::GetParameters;
 using Guid = rclcpp::detail::Guid;
@@ -38,11 +39,11 @@ TEST(GraphRegistry, ListsEveryEndpointUnderItsNode)
   auto participant = node->get_node_base_interface()->get_participant();
 
   auto publisher = node->create_publisher<std_msgs::msg::Header>("out", 1);
-  auto subscription = node->create_subscription<std_msgs::msg::Header>(
-      "in", 1, [](const std_msgs::msg::Header &) {});
+  auto subscription =
+    node->create_subscription<std_msgs::msg::Header>("in", 1, [](const std_msgs::msg::Header &) {});
   auto service = node->create_service<GetParameters>(
-      "srv", [](const std::shared_ptr<GetParameters::Request>,
-                std::shared_ptr<GetParameters::Response>) {});
+    "srv",
+    [](const std::shared_ptr<GetParameters::Request>, std::shared_ptr<GetParameters::Response>) {});
   auto client = node->create_client<GetParameters>("srv");
 
   auto nodes = participant->graph().nodes();
@@ -61,7 +62,7 @@ TEST(GraphRegistry, ListsEveryEndpointUnderItsNode)
   const Guid participant_guid = participant->guid();
   const Guid writer_guid = publisher->get_raw_writer().guid();
   EXPECT_TRUE(
-      std::equal(participant_guid.begin(), participant_guid.begin() + 12, writer_guid.begin()));
+    std::equal(participant_guid.begin(), participant_guid.begin() + 12, writer_guid.begin()));
 
   const Guid gone = publisher->get_raw_writer().guid();
   publisher.reset();
@@ -96,10 +97,11 @@ TEST(GraphRegistry, IsPublishedOnRosDiscoveryInfo)
 
   using rmw_dds_common::msg::ParticipantEntitiesInfo;
   rclcpp::detail::RawReader reader(
-      participant, "ros_discovery_info",
-      rosidl_typesupport_introspection_cpp::get_message_type_support_handle<
-          ParticipantEntitiesInfo>(),
-      rclcpp::QoS(1).transient_local());
+    participant,
+    "ros_discovery_info",
+    rosidl_typesupport_introspection_cpp::get_message_type_support_handle<
+      ParticipantEntitiesInfo>(),
+    rclcpp::QoS(1).transient_local());
   ParticipantEntitiesInfo info;
   bool got = false;
   for (int attempt = 0; attempt < 100 && !got; ++attempt) {

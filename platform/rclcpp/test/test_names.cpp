@@ -13,7 +13,8 @@
 #include "rclcpp/rclcpp.hpp"
 #include "std_msgs/msg/header.hpp"
 
-namespace {
+namespace
+{
 
 class Names : public ::testing::Test
 {
@@ -24,17 +25,21 @@ protected:
     context_->init(0, nullptr);
   }
 
-  void TearDown() override { context_->shutdown("test done"); }
+  void TearDown() override
+  {
+    context_->shutdown("test done");
+  }
 
   rclcpp::Node::SharedPtr node(
-      const std::string & name, const std::string & ns,
-      const std::vector<std::string> & arguments = {})
+    const std::string & name,
+    const std::string & ns,
+    const std::vector<std::string> & arguments = {})
   {
     rclcpp::NodeOptions options;
     options.context(context_)
-        .arguments(arguments)
-        .start_parameter_services(false)
-        .start_parameter_event_publisher(false);
+      .arguments(arguments)
+      .start_parameter_services(false)
+      .start_parameter_event_publisher(false);
     return std::make_shared<rclcpp::Node>(name, ns, options);
   }
 
@@ -50,20 +55,20 @@ TEST_F(Names, TopicNamesExpandAgainstNodeNameAndNamespace)
     const char * expected;
   };
   const Case cases[] = {
-      {"/ns", "chatter", "/ns/chatter"},
-      {"/ns", "a/b", "/ns/a/b"},
-      {"/ns", "/absolute", "/absolute"},
-      {"/ns", "~", "/ns/talker"},
-      {"/ns", "~/private", "/ns/talker/private"},
-      {"/ns", "{node}/x", "/ns/talker/x"},
-      {"/ns", "{ns}/x", "/ns/x"},
-      {"/ns", "{namespace}/x", "/ns/x"},
-      {"/", "chatter", "/chatter"},
-      {"/", "~", "/talker"},
-      {"/", "~/private", "/talker/private"},
-      {"", "chatter", "/chatter"},
-      {"robot", "scan", "/robot/scan"},
-      {"/a/b", "c", "/a/b/c"},
+    {"/ns", "chatter", "/ns/chatter"},
+    {"/ns", "a/b", "/ns/a/b"},
+    {"/ns", "/absolute", "/absolute"},
+    {"/ns", "~", "/ns/talker"},
+    {"/ns", "~/private", "/ns/talker/private"},
+    {"/ns", "{node}/x", "/ns/talker/x"},
+    {"/ns", "{ns}/x", "/ns/x"},
+    {"/ns", "{namespace}/x", "/ns/x"},
+    {"/", "chatter", "/chatter"},
+    {"/", "~", "/talker"},
+    {"/", "~/private", "/talker/private"},
+    {"", "chatter", "/chatter"},
+    {"robot", "scan", "/robot/scan"},
+    {"/a/b", "c", "/a/b/c"},
   };
   for (const Case & c : cases) {
     SCOPED_TRACE(std::string(c.ns) + " + " + c.input);
@@ -82,19 +87,19 @@ TEST_F(Names, InvalidTopicNamesThrow)
     const char * message;
   };
   const Case cases[] = {
-      {"", "topic name must not be empty string"},
-      {"/", "must not end with a forward slash"},
-      {"foo/", "must not end with a forward slash"},
-      {"1foo", "must not start with a number"},
-      {"foo/2bar", "must not start with a number"},
-      {"foo bar", "must not contain characters other than"},
-      {"with-dash", "must not contain characters other than"},
-      {"fo~o", "unless it is the first character"},
-      {"~foo", "not followed by a forward slash"},
-      {"{node", "unbalanced"},
-      {"node}", "unbalanced"},
-      {"a//b", "repeated '/'"},
-      {"{unknown}/x", "unknown substitution"},
+    {"", "topic name must not be empty string"},
+    {"/", "must not end with a forward slash"},
+    {"foo/", "must not end with a forward slash"},
+    {"1foo", "must not start with a number"},
+    {"foo/2bar", "must not start with a number"},
+    {"foo bar", "must not contain characters other than"},
+    {"with-dash", "must not contain characters other than"},
+    {"fo~o", "unless it is the first character"},
+    {"~foo", "not followed by a forward slash"},
+    {"{node", "unbalanced"},
+    {"node}", "unbalanced"},
+    {"a//b", "repeated '/'"},
+    {"{unknown}/x", "unknown substitution"},
   };
   auto n = node("talker", "/ns");
   for (const Case & c : cases) {
@@ -107,25 +112,26 @@ TEST_F(Names, InvalidTopicNamesThrow)
       EXPECT_EQ(e.name, c.input);
     }
     EXPECT_THROW(
-        n->create_subscription<std_msgs::msg::Header>(
-            c.input, 1, [](const std_msgs::msg::Header &) {}),
-        rclcpp::exceptions::InvalidTopicNameError);
+      n->create_subscription<std_msgs::msg::Header>(
+        c.input, 1, [](const std_msgs::msg::Header &) {}),
+      rclcpp::exceptions::InvalidTopicNameError);
   }
 }
 
 TEST_F(Names, InvalidServiceNamesThrowServiceErrors)
 {
   auto n = node("server", "/");
-  auto callback = [](const std::shared_ptr<lifecycle_msgs::srv::GetState::Request>,
-                     std::shared_ptr<lifecycle_msgs::srv::GetState::Response>) {};
+  auto callback = [](
+                    const std::shared_ptr<lifecycle_msgs::srv::GetState::Request>,
+                    std::shared_ptr<lifecycle_msgs::srv::GetState::Response>) {};
   for (const char * name : {"", "bad name", "~x", "1x"}) {
     SCOPED_TRACE(name);
     EXPECT_THROW(
-        n->create_service<lifecycle_msgs::srv::GetState>(name, callback),
-        rclcpp::exceptions::InvalidServiceNameError);
+      n->create_service<lifecycle_msgs::srv::GetState>(name, callback),
+      rclcpp::exceptions::InvalidServiceNameError);
     EXPECT_THROW(
-        n->create_client<lifecycle_msgs::srv::GetState>(name),
-        rclcpp::exceptions::InvalidServiceNameError);
+      n->create_client<lifecycle_msgs::srv::GetState>(name),
+      rclcpp::exceptions::InvalidServiceNameError);
   }
   auto service = n->create_service<lifecycle_msgs::srv::GetState>("~/get_state", callback);
   EXPECT_STREQ(service->get_service_name(), "/server/get_state");

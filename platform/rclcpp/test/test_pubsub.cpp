@@ -17,7 +17,8 @@
 #include "sensor_msgs/msg/laser_scan.hpp"
 #include "support/runtime_fixture.hpp"
 
-namespace {
+namespace
+{
 
 using quorvane_protocol::msg::ExceptionHandle;
 using namespace std::chrono_literals;
@@ -26,7 +27,9 @@ using namespace std::chrono_literals;
 class PubSub : public support::NodeFixture
 {
 protected:
-  PubSub() : NodeFixture("listener") {}
+  PubSub() : NodeFixture("listener")
+  {
+  }
 
   void SetUp() override
   {
@@ -40,7 +43,7 @@ protected:
     NodeFixture::TearDown();
   }
 
-  template <typename Predicate>
+  template<typename Predicate>
   bool spin_until(Predicate done, std::chrono::milliseconds timeout = support::kTimeout)
   {
     return NodeFixture::spin_until(executor_, done, timeout);
@@ -53,8 +56,9 @@ TEST_F(PubSub, FullLaserScanArrivesIntactFromAnotherProcess)
 {
   std::vector<sensor_msgs::msg::LaserScan> received;
   auto subscription = node_->create_subscription<sensor_msgs::msg::LaserScan>(
-      "/scan_1081", rclcpp::QoS(10),
-      [&received](sensor_msgs::msg::LaserScan::ConstSharedPtr scan) { received.push_back(*scan); });
+    "/scan_1081", rclcpp::QoS(10), [&received](sensor_msgs::msg::LaserScan::ConstSharedPtr scan) {
+      received.push_back(*scan);
+    });
   support::PeerProcess publisher({"scan_publisher", "/scan_1081", "1081"});
   ASSERT_TRUE(publisher.wait_for_line("ready /scan_1081", support::kTimeout));
   ASSERT_TRUE(spin_until([&] { return received.size() >= 3; }));
@@ -72,7 +76,7 @@ TEST_F(PubSub, KeepLastOneHandsABusySubscriberTheNewestSample)
 {
   std::vector<int32_t> codes;
   auto subscription = node_->create_subscription<ExceptionHandle>(
-      "/burst", rclcpp::QoS(1), [&codes](const ExceptionHandle & m) { codes.push_back(m.code); });
+    "/burst", rclcpp::QoS(1), [&codes](const ExceptionHandle & m) { codes.push_back(m.code); });
   support::PeerProcess publisher({"burst", "/burst", "50", "reliable"});
   // Not spinning while the peer publishes: this subscriber is busy elsewhere.
   ASSERT_TRUE(publisher.wait_for_line("published", support::kTimeout));
@@ -87,11 +91,13 @@ TEST_F(PubSub, BestEffortPublisherDoesNotReachReliableSubscription)
   std::vector<int32_t> reliable_codes;
   std::vector<int32_t> best_effort_codes;
   auto reliable = node_->create_subscription<ExceptionHandle>(
-      "/lossy", rclcpp::QoS(10).reliable(),
-      [&reliable_codes](const ExceptionHandle & m) { reliable_codes.push_back(m.code); });
+    "/lossy", rclcpp::QoS(10).reliable(), [&reliable_codes](const ExceptionHandle & m) {
+      reliable_codes.push_back(m.code);
+    });
   auto best_effort = node_->create_subscription<ExceptionHandle>(
-      "/lossy", rclcpp::QoS(10).best_effort(),
-      [&best_effort_codes](const ExceptionHandle & m) { best_effort_codes.push_back(m.code); });
+    "/lossy", rclcpp::QoS(10).best_effort(), [&best_effort_codes](const ExceptionHandle & m) {
+      best_effort_codes.push_back(m.code);
+    });
   support::PeerProcess publisher({"burst", "/lossy", "20", "best_effort"});
   ASSERT_TRUE(publisher.wait_for_line("published", support::kTimeout));
   EXPECT_EQ(reliable->get_publisher_count(), 0u);
@@ -107,12 +113,19 @@ TEST_F(PubSub, RemappingAndNamespacesMoveThePeersTopic)
   std::vector<int32_t> moved;
   std::vector<int32_t> original;
   auto on_moved = node_->create_subscription<ExceptionHandle>(
-      "/robot/talk", 10, [&moved](ExceptionHandle::SharedPtr m) { moved.push_back(m->code); });
+    "/robot/talk", 10, [&moved](ExceptionHandle::SharedPtr m) { moved.push_back(m->code); });
   auto on_original = node_->create_subscription<ExceptionHandle>(
-      "/chatter", 10, [&original](ExceptionHandle::UniquePtr m) { original.push_back(m->code); });
+    "/chatter", 10, [&original](ExceptionHandle::UniquePtr m) { original.push_back(m->code); });
   support::PeerProcess talker(
-      {"talker", "chatter", "--ros-args", "-r", "__ns:=/robot", "-r", "chatter:=talk", "-r",
-       "__node:=speaker"});
+    {"talker",
+     "chatter",
+     "--ros-args",
+     "-r",
+     "__ns:=/robot",
+     "-r",
+     "chatter:=talk",
+     "-r",
+     "__node:=speaker"});
   const auto ready = talker.wait_for_line("ready", support::kTimeout);
   ASSERT_TRUE(ready);
   EXPECT_EQ(*ready, "ready /robot/speaker /robot/talk");
@@ -131,7 +144,7 @@ TEST_F(PubSub, RemappingAndNamespacesMoveThePeersTopic)
   const auto topics = node_->get_topic_names_and_types();
   ASSERT_EQ(topics.count("/robot/talk"), 1u);
   EXPECT_EQ(
-      topics.at("/robot/talk"), std::vector<std::string>{"quorvane_protocol/msg/ExceptionHandle"});
+    topics.at("/robot/talk"), std::vector<std::string>{"quorvane_protocol/msg/ExceptionHandle"});
   EXPECT_EQ(topics.count("/chatter"), 1u);  // our own subscription
 }
 

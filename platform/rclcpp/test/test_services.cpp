@@ -15,7 +15,8 @@
 #include "rclcpp/rclcpp.hpp"
 #include "support/runtime_fixture.hpp"
 
-namespace {
+namespace
+{
 
 using rcl_interfaces::srv::GetParameters;
 using namespace std::chrono_literals;
@@ -23,7 +24,9 @@ using namespace std::chrono_literals;
 class Services : public support::NodeFixture
 {
 protected:
-  Services() : NodeFixture("caller") {}
+  Services() : NodeFixture("caller")
+  {
+  }
 };
 
 TEST_F(Services, ConcurrentRequestsFromTwoClientsEachGetTheirOwnReply)
@@ -61,8 +64,8 @@ TEST_F(Services, ConcurrentRequestsFromTwoClientsEachGetTheirOwnReply)
   std::set<int64_t> ids;
   for (const Call & call : calls) {
     ASSERT_EQ(
-        executor.spin_until_future_complete(call.future, 10s), rclcpp::FutureReturnCode::SUCCESS)
-        << call.name;
+      executor.spin_until_future_complete(call.future, 10s), rclcpp::FutureReturnCode::SUCCESS)
+      << call.name;
     const auto response = call.future.get();
     ASSERT_EQ(response->values.size(), 1u);
     EXPECT_EQ(response->values[0].string_value, call.name);
@@ -74,25 +77,26 @@ TEST_F(Services, ConcurrentRequestsFromTwoClientsEachGetTheirOwnReply)
 TEST_F(Services, CallbackFormAndServiceInTheSameProcess)
 {
   auto service = node_->create_service<GetParameters>(
-      "local_echo", [](const std::shared_ptr<rmw_request_id_t> header,
-                       const std::shared_ptr<GetParameters::Request> request,
-                       std::shared_ptr<GetParameters::Response> response) {
-        rcl_interfaces::msg::ParameterValue value;
-        value.string_value = request->names.at(0) + "#" + std::to_string(header->sequence_number);
-        response->values.push_back(value);
-      });
+    "local_echo",
+    [](
+      const std::shared_ptr<rmw_request_id_t> header,
+      const std::shared_ptr<GetParameters::Request> request,
+      std::shared_ptr<GetParameters::Response> response) {
+      rcl_interfaces::msg::ParameterValue value;
+      value.string_value = request->names.at(0) + "#" + std::to_string(header->sequence_number);
+      response->values.push_back(value);
+    });
   auto client = node_->create_client<GetParameters>("local_echo");
   ASSERT_TRUE(client->wait_for_service(support::kTimeout));
   std::string answered;
   auto request = std::make_shared<GetParameters::Request>();
   request->names = {"x"};
   auto sent = client->async_send_request(
-      request, [&answered](rclcpp::Client<GetParameters>::SharedFuture future) {
-        answered = future.get()->values.at(0).string_value;
-      });
+    request, [&answered](rclcpp::Client<GetParameters>::SharedFuture future) {
+      answered = future.get()->values.at(0).string_value;
+    });
   ASSERT_EQ(
-      rclcpp::spin_until_future_complete(node_, sent.future, 10s),
-      rclcpp::FutureReturnCode::SUCCESS);
+    rclcpp::spin_until_future_complete(node_, sent.future, 10s), rclcpp::FutureReturnCode::SUCCESS);
   EXPECT_EQ(answered, "x#" + std::to_string(sent.request_id));
 }
 
@@ -106,8 +110,8 @@ TEST_F(Services, WaitingForAnAbsentServiceTimesOut)
   auto request = std::make_shared<GetParameters::Request>();
   auto sent = client->async_send_request(request);
   EXPECT_EQ(
-      rclcpp::spin_until_future_complete(node_, sent.future, 100ms),
-      rclcpp::FutureReturnCode::TIMEOUT);
+    rclcpp::spin_until_future_complete(node_, sent.future, 100ms),
+    rclcpp::FutureReturnCode::TIMEOUT);
 }
 
 }  // namespace

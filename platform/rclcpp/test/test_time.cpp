@@ -9,7 +9,8 @@
 #include "rclcpp/duration.hpp"
 #include "rclcpp/time.hpp"
 
-namespace {
+namespace
+{
 
 TEST(Time, MessageConversionKeepsNanosecondsNonNegative)
 {
@@ -20,7 +21,7 @@ TEST(Time, MessageConversionKeepsNanosecondsNonNegative)
     uint32_t nanosec;
   };
   const Case cases[] = {
-      {0, 0, 0}, {1500000000, 1, 500000000}, {-1700000000, -2, 300000000}, {-1, -1, 999999999}};
+    {0, 0, 0}, {1500000000, 1, 500000000}, {-1700000000, -2, 300000000}, {-1, -1, 999999999}};
   for (const Case & c : cases) {
     SCOPED_TRACE(c.nanoseconds);
     const builtin_interfaces::msg::Duration d = rclcpp::Duration::from_nanoseconds(c.nanoseconds);
@@ -40,7 +41,7 @@ TEST(Time, SystemClockFollowsTheSystemTime)
   const rclcpp::Time now = rclcpp::Clock().now();
   const auto after = std::chrono::system_clock::now().time_since_epoch();
   EXPECT_GE(
-      now.nanoseconds(), std::chrono::duration_cast<std::chrono::nanoseconds>(before).count());
+    now.nanoseconds(), std::chrono::duration_cast<std::chrono::nanoseconds>(before).count());
   EXPECT_LE(now.nanoseconds(), std::chrono::duration_cast<std::chrono::nanoseconds>(after).count());
   EXPECT_EQ((now + rclcpp::Duration(1, 0) - now).nanoseconds(), 1000000000);
 }

@@ -11,9 +11,12 @@
 #include "lifecycle_msgs/msg/transition_description.hpp"
 #include "rclcpp/clock.hpp"
 
-namespace rclcpp_lifecycle {
-namespace detail {
-namespace {
+namespace rclcpp_lifecycle
+{
+namespace detail
+{
+namespace
+{
 
 lifecycle_msgs::msg::State to_message(const State & state)
 {
@@ -34,7 +37,7 @@ lifecycle_msgs::msg::TransitionDescription to_description(const Transition & tra
 }
 
 std::vector<lifecycle_msgs::msg::TransitionDescription> to_descriptions(
-    const std::vector<Transition> & transitions)
+  const std::vector<Transition> & transitions)
 {
   std::vector<lifecycle_msgs::msg::TransitionDescription> descriptions;
   descriptions.reserve(transitions.size());
@@ -47,8 +50,8 @@ std::vector<lifecycle_msgs::msg::TransitionDescription> to_descriptions(
 }  // namespace
 
 LifecycleCommunication::LifecycleCommunication(
-    const std::shared_ptr<rclcpp::Node> & node, StateMachine & state_machine)
-    : state_machine_(state_machine)
+  const std::shared_ptr<rclcpp::Node> & node, StateMachine & state_machine)
+: state_machine_(state_machine)
 {
   using lifecycle_msgs::srv::ChangeState;
   using lifecycle_msgs::srv::GetAvailableStates;
@@ -56,50 +59,53 @@ LifecycleCommunication::LifecycleCommunication(
   using lifecycle_msgs::srv::GetState;
 
   transition_events_ = node->create_publisher<lifecycle_msgs::msg::TransitionEvent>(
-      "~/transition_event", rclcpp::QoS(10));
+    "~/transition_event", rclcpp::QoS(10));
 
   change_state_ = node->create_service<ChangeState>(
-      "~/change_state", [this](
-                            const std::shared_ptr<ChangeState::Request> request,
-                            std::shared_ptr<ChangeState::Response> response) {
-        on_change_state(*request, *response);
-      });
+    "~/change_state",
+    [this](
+      const std::shared_ptr<ChangeState::Request> request,
+      std::shared_ptr<ChangeState::Response> response) { on_change_state(*request, *response); });
 
   get_state_ = node->create_service<GetState>(
-      "~/get_state",
-      [this](
-          const std::shared_ptr<GetState::Request>, std::shared_ptr<GetState::Response> response) {
-        response->current_state = to_message(state_machine_.current_state());
-      });
+    "~/get_state",
+    [this](const std::shared_ptr<GetState::Request>, std::shared_ptr<GetState::Response> response) {
+      response->current_state = to_message(state_machine_.current_state());
+    });
 
   get_available_states_ = node->create_service<GetAvailableStates>(
-      "~/get_available_states", [this](
-                                    const std::shared_ptr<GetAvailableStates::Request>,
-                                    std::shared_ptr<GetAvailableStates::Response> response) {
-        for (const auto & state : state_machine_.available_states()) {
-          response->available_states.push_back(to_message(state));
-        }
-      });
+    "~/get_available_states",
+    [this](
+      const std::shared_ptr<GetAvailableStates::Request>,
+      std::shared_ptr<GetAvailableStates::Response> response) {
+      for (const auto & state : state_machine_.available_states()) {
+        response->available_states.push_back(to_message(state));
+      }
+    });
 
   get_available_transitions_ = node->create_service<GetAvailableTransitions>(
-      "~/get_available_transitions",
-      [this](
-          const std::shared_ptr<GetAvailableTransitions::Request>,
-          std::shared_ptr<GetAvailableTransitions::Response> response) {
-        response->available_transitions = to_descriptions(state_machine_.available_transitions());
-      });
+    "~/get_available_transitions",
+    [this](
+      const std::shared_ptr<GetAvailableTransitions::Request>,
+      std::shared_ptr<GetAvailableTransitions::Response> response) {
+      response->available_transitions = to_descriptions(state_machine_.available_transitions());
+    });
 
   get_transition_graph_ = node->create_service<GetAvailableTransitions>(
-      "~/get_transition_graph", [this](
-                                    const std::shared_ptr<GetAvailableTransitions::Request>,
-                                    std::shared_ptr<GetAvailableTransitions::Response> response) {
-        response->available_transitions = to_descriptions(state_machine_.transition_graph());
-      });
+    "~/get_transition_graph",
+    [this](
+      const std::shared_ptr<GetAvailableTransitions::Request>,
+      std::shared_ptr<GetAvailableTransitions::Response> response) {
+      response->available_transitions = to_descriptions(state_machine_.transition_graph());
+    });
 
   state_machine_.set_step_observer([this](const Transition & step) { publish_step(step); });
 }
 
-LifecycleCommunication::~LifecycleCommunication() { state_machine_.set_step_observer(nullptr); }
+LifecycleCommunication::~LifecycleCommunication()
+{
+  state_machine_.set_step_observer(nullptr);
+}
 
 void LifecycleCommunication::publish_step(const Transition & step)
 {
@@ -113,8 +119,8 @@ void LifecycleCommunication::publish_step(const Transition & step)
 }
 
 void LifecycleCommunication::on_change_state(
-    const lifecycle_msgs::srv::ChangeState::Request & request,
-    lifecycle_msgs::srv::ChangeState::Response & response)
+  const lifecycle_msgs::srv::ChangeState::Request & request,
+  lifecycle_msgs::srv::ChangeState::Response & response)
 {
   // A label, when given, wins over the id: tools that send only a label leave the id at 0.
   uint8_t transition_id = request.transition.id;

@@ -14,8 +14,10 @@
 #include "rclcpp/node.hpp"
 #include "state_machine.hpp"
 
-namespace rclcpp_lifecycle {
-namespace detail {
+namespace rclcpp_lifecycle
+{
+namespace detail
+{
 
 /// The lifecycle services of a node and its "~/transition_event" publisher.
 /**
@@ -36,8 +38,8 @@ private:
   void publish_step(const Transition & step);
 
   void on_change_state(
-      const lifecycle_msgs::srv::ChangeState::Request & request,
-      lifecycle_msgs::srv::ChangeState::Response & response);
+    const lifecycle_msgs::srv::ChangeState::Request & request,
+    lifecycle_msgs::srv::ChangeState::Response & response);
 
   StateMachine & state_machine_;
   std::shared_ptr<rclcpp::Publisher<lifecycle_msgs::msg::TransitionEvent>> transition_events_;
@@ -45,9 +47,9 @@ private:
   std::shared_ptr<rclcpp::Service<lifecycle_msgs::srv::GetState>> get_state_;
   std::shared_ptr<rclcpp::Service<lifecycle_msgs::srv::GetAvailableStates>> get_available_states_;
   std::shared_ptr<rclcpp::Service<lifecycle_msgs::srv::GetAvailableTransitions>>
-      get_available_transitions_;
+    get_available_transitions_;
   std::shared_ptr<rclcpp::Service<lifecycle_msgs::srv::GetAvailableTransitions>>
-      get_transition_graph_;
+    get_transition_graph_;
 };
 
 }  // namespace detail

@@ -14,23 +14,27 @@
 #include "rclcpp/logging.hpp"
 #include "state_machine.hpp"
 
-namespace rclcpp_lifecycle {
+namespace rclcpp_lifecycle
+{
 
 using StateMsg = lifecycle_msgs::msg::State;
 using TransitionMsg = lifecycle_msgs::msg::Transition;
 
 LifecycleNode::LifecycleNode(
-    const std::string & node_name, const rclcpp::NodeOptions & options,
-    bool enable_communication_interface)
-    : LifecycleNode(node_name, "", options, enable_communication_interface)
+  const std::string & node_name,
+  const rclcpp::NodeOptions & options,
+  bool enable_communication_interface)
+: LifecycleNode(node_name, "", options, enable_communication_interface)
 {
 }
 
 LifecycleNode::LifecycleNode(
-    const std::string & node_name, const std::string & namespace_,
-    const rclcpp::NodeOptions & options, bool enable_communication_interface)
-    : node_(std::make_shared<rclcpp::Node>(node_name, namespace_, options))
-    , state_machine_(std::make_unique<detail::StateMachine>(node_->get_logger()))
+  const std::string & node_name,
+  const std::string & namespace_,
+  const rclcpp::NodeOptions & options,
+  bool enable_communication_interface)
+: node_(std::make_shared<rclcpp::Node>(node_name, namespace_, options)),
+  state_machine_(std::make_unique<detail::StateMachine>(node_->get_logger()))
 {
   // The lambdas call through the vtable, so the overrides of a derived class are the ones run.
   register_on_configure([this](const rclcpp_lifecycle::State & s) { return on_configure(s); });
@@ -46,25 +50,40 @@ LifecycleNode::LifecycleNode(
 
 LifecycleNode::~LifecycleNode() = default;
 
-const char * LifecycleNode::get_name() const { return node_->get_name(); }
+const char * LifecycleNode::get_name() const
+{
+  return node_->get_name();
+}
 
-const char * LifecycleNode::get_namespace() const { return node_->get_namespace(); }
+const char * LifecycleNode::get_namespace() const
+{
+  return node_->get_namespace();
+}
 
 const char * LifecycleNode::get_fully_qualified_name() const
 {
   return node_->get_fully_qualified_name();
 }
 
-rclcpp::Logger LifecycleNode::get_logger() const { return node_->get_logger(); }
+rclcpp::Logger LifecycleNode::get_logger() const
+{
+  return node_->get_logger();
+}
 
 const rclcpp::NodeOptions & LifecycleNode::get_node_options() const
 {
   return node_->get_node_options();
 }
 
-rclcpp::Clock::SharedPtr LifecycleNode::get_clock() { return node_->get_clock(); }
+rclcpp::Clock::SharedPtr LifecycleNode::get_clock()
+{
+  return node_->get_clock();
+}
 
-rclcpp::Time LifecycleNode::now() const { return node_->now(); }
+rclcpp::Time LifecycleNode::now() const
+{
+  return node_->now();
+}
 
 size_t LifecycleNode::count_publishers(const std::string & topic_name) const
 {
@@ -77,11 +96,13 @@ size_t LifecycleNode::count_subscribers(const std::string & topic_name) const
 }
 
 const rclcpp::ParameterValue & LifecycleNode::declare_parameter(
-    const std::string & name, const rclcpp::ParameterValue & default_value,
-    const rcl_interfaces::msg::ParameterDescriptor & parameter_descriptor, bool ignore_override)
+  const std::string & name,
+  const rclcpp::ParameterValue & default_value,
+  const rcl_interfaces::msg::ParameterDescriptor & parameter_descriptor,
+  bool ignore_override)
 {
   return node_->get_node_parameters_interface()->declare_parameter(
-      name, default_value, parameter_descriptor, ignore_override);
+    name, default_value, parameter_descriptor, ignore_override);
 }
 
 void LifecycleNode::undeclare_parameter(const std::string & name)
@@ -95,19 +116,19 @@ bool LifecycleNode::has_parameter(const std::string & name) const
 }
 
 rcl_interfaces::msg::SetParametersResult LifecycleNode::set_parameter(
-    const rclcpp::Parameter & parameter)
+  const rclcpp::Parameter & parameter)
 {
   return set_parameters_atomically({parameter});
 }
 
 std::vector<rcl_interfaces::msg::SetParametersResult> LifecycleNode::set_parameters(
-    const std::vector<rclcpp::Parameter> & parameters)
+  const std::vector<rclcpp::Parameter> & parameters)
 {
   return node_->get_node_parameters_interface()->set_parameters(parameters);
 }
 
 rcl_interfaces::msg::SetParametersResult LifecycleNode::set_parameters_atomically(
-    const std::vector<rclcpp::Parameter> & parameters)
+  const std::vector<rclcpp::Parameter> & parameters)
 {
   return node_->get_node_parameters_interface()->set_parameters_atomically(parameters);
 }
@@ -123,45 +144,45 @@ bool LifecycleNode::get_parameter(const std::string & name, rclcpp::Parameter & 
 }
 
 std::vector<rclcpp::Parameter> LifecycleNode::get_parameters(
-    const std::vector<std::string> & names) const
+  const std::vector<std::string> & names) const
 {
   return node_->get_node_parameters_interface()->get_parameters(names);
 }
 
 rcl_interfaces::msg::ParameterDescriptor LifecycleNode::describe_parameter(
-    const std::string & name) const
+  const std::string & name) const
 {
   return describe_parameters({name}).at(0);
 }
 
 std::vector<rcl_interfaces::msg::ParameterDescriptor> LifecycleNode::describe_parameters(
-    const std::vector<std::string> & names) const
+  const std::vector<std::string> & names) const
 {
   return node_->get_node_parameters_interface()->describe_parameters(names);
 }
 
 std::vector<uint8_t> LifecycleNode::get_parameter_types(
-    const std::vector<std::string> & names) const
+  const std::vector<std::string> & names) const
 {
   return node_->get_node_parameters_interface()->get_parameter_types(names);
 }
 
 rcl_interfaces::msg::ListParametersResult LifecycleNode::list_parameters(
-    const std::vector<std::string> & prefixes, uint64_t depth) const
+  const std::vector<std::string> & prefixes, uint64_t depth) const
 {
   return node_->get_node_parameters_interface()->list_parameters(prefixes, depth);
 }
 
 rclcpp::node_interfaces::OnSetParametersCallbackHandle::SharedPtr
 LifecycleNode::add_on_set_parameters_callback(
-    rclcpp::node_interfaces::NodeParametersInterface::OnParametersSetCallbackType callback)
+  rclcpp::node_interfaces::NodeParametersInterface::OnParametersSetCallbackType callback)
 {
   return node_->get_node_parameters_interface()->add_on_set_parameters_callback(
-      std::move(callback));
+    std::move(callback));
 }
 
 void LifecycleNode::remove_on_set_parameters_callback(
-    const rclcpp::node_interfaces::OnSetParametersCallbackHandle * const handler)
+  const rclcpp::node_interfaces::OnSetParametersCallbackHandle * const handler)
 {
   node_->get_node_parameters_interface()->remove_on_set_parameters_callback(handler);
 }
@@ -214,13 +235,13 @@ std::vector<rclcpp_lifecycle::Transition> LifecycleNode::get_transition_graph() 
 }
 
 const rclcpp_lifecycle::State & LifecycleNode::trigger_transition(
-    const rclcpp_lifecycle::Transition & transition)
+  const rclcpp_lifecycle::Transition & transition)
 {
   return trigger_transition(transition.id());
 }
 
 const rclcpp_lifecycle::State & LifecycleNode::trigger_transition(
-    const rclcpp_lifecycle::Transition & transition, CallbackReturn & cb_return_code)
+  const rclcpp_lifecycle::Transition & transition, CallbackReturn & cb_return_code)
 {
   return trigger_transition(transition.id(), cb_return_code);
 }
@@ -232,20 +253,22 @@ const rclcpp_lifecycle::State & LifecycleNode::trigger_transition(uint8_t transi
 }
 
 const rclcpp_lifecycle::State & LifecycleNode::trigger_transition(
-    uint8_t transition_id, CallbackReturn & cb_return_code)
+  uint8_t transition_id, CallbackReturn & cb_return_code)
 {
   state_machine_->change_state(transition_id, cb_return_code);
   return get_current_state();
 }
 
 const rclcpp_lifecycle::State & LifecycleNode::trigger_by_label(
-    const char * label, CallbackReturn & cb_return_code)
+  const char * label, CallbackReturn & cb_return_code)
 {
   const auto transition_id = state_machine_->transition_id_for_label(label);
   if (!transition_id) {
     RCLCPP_ERROR(
-        get_logger(), "Unable to start transition %s from current state %s", label,
-        get_current_state().label().c_str());
+      get_logger(),
+      "Unable to start transition %s from current state %s",
+      label,
+      get_current_state().label().c_str());
     return get_current_state();
   }
   return trigger_transition(*transition_id, cb_return_code);

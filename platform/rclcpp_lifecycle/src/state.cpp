@@ -7,21 +7,35 @@
 
 #include "lifecycle_msgs/msg/state.hpp"
 
-namespace rclcpp_lifecycle {
+namespace rclcpp_lifecycle
+{
 
-State::State() : State(lifecycle_msgs::msg::State::PRIMARY_STATE_UNKNOWN, "unknown") {}
+State::State() : State(lifecycle_msgs::msg::State::PRIMARY_STATE_UNKNOWN, "unknown")
+{
+}
 
-State::State(uint8_t id, const std::string & label) : id_(id), label_(label) {}
+State::State(uint8_t id, const std::string & label) : id_(id), label_(label)
+{
+}
 
-uint8_t State::id() const { return id_; }
+uint8_t State::id() const
+{
+  return id_;
+}
 
-const std::string & State::label() const { return label_; }
+const std::string & State::label() const
+{
+  return label_;
+}
 
 bool State::operator==(const State & other) const
 {
   return id_ == other.id_ && label_ == other.label_;
 }
 
-bool State::operator!=(const State & other) const { return !(*this == other); }
+bool State::operator!=(const State & other) const
+{
+  return !(*this == other);
+}
 
 }  // namespace rclcpp_lifecycle

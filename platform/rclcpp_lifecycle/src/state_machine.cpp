@@ -12,8 +12,10 @@
 #include "lifecycle_msgs/msg/transition.hpp"
 #include "rclcpp/logging.hpp"
 
-namespace rclcpp_lifecycle {
-namespace detail {
+namespace rclcpp_lifecycle
+{
+namespace detail
+{
 
 struct GraphStep
 {
@@ -23,7 +25,8 @@ struct GraphStep
   uint8_t goal;
 };
 
-namespace {
+namespace
+{
 
 using StateMsg = lifecycle_msgs::msg::State;
 using TransitionMsg = lifecycle_msgs::msg::Transition;
@@ -40,72 +43,122 @@ struct StateEntry
 
 // In the order ROS 2 registers them, which is the order get_available_states answers in.
 constexpr StateEntry kStates[] = {
-    {StateMsg::PRIMARY_STATE_UNKNOWN, "unknown"},
-    {StateMsg::PRIMARY_STATE_UNCONFIGURED, "unconfigured"},
-    {StateMsg::PRIMARY_STATE_INACTIVE, "inactive"},
-    {StateMsg::PRIMARY_STATE_ACTIVE, "active"},
-    {StateMsg::PRIMARY_STATE_FINALIZED, "finalized"},
-    {StateMsg::TRANSITION_STATE_CONFIGURING, "configuring"},
-    {StateMsg::TRANSITION_STATE_CLEANINGUP, "cleaningup"},
-    {StateMsg::TRANSITION_STATE_SHUTTINGDOWN, "shuttingdown"},
-    {StateMsg::TRANSITION_STATE_ACTIVATING, "activating"},
-    {StateMsg::TRANSITION_STATE_DEACTIVATING, "deactivating"},
-    {StateMsg::TRANSITION_STATE_ERRORPROCESSING, "errorprocessing"},
+  {StateMsg::PRIMARY_STATE_UNKNOWN, "unknown"},
+  {StateMsg::PRIMARY_STATE_UNCONFIGURED, "unconfigured"},
+  {StateMsg::PRIMARY_STATE_INACTIVE, "inactive"},
+  {StateMsg::PRIMARY_STATE_ACTIVE, "active"},
+  {StateMsg::PRIMARY_STATE_FINALIZED, "finalized"},
+  {StateMsg::TRANSITION_STATE_CONFIGURING, "configuring"},
+  {StateMsg::TRANSITION_STATE_CLEANINGUP, "cleaningup"},
+  {StateMsg::TRANSITION_STATE_SHUTTINGDOWN, "shuttingdown"},
+  {StateMsg::TRANSITION_STATE_ACTIVATING, "activating"},
+  {StateMsg::TRANSITION_STATE_DEACTIVATING, "deactivating"},
+  {StateMsg::TRANSITION_STATE_ERRORPROCESSING, "errorprocessing"},
 };
 
 // The default graph of ROS 2 in its registration order, which get_transition_graph answers in.
 // The user transitions carry their verb; the callback outcomes carry the result labels.
 constexpr GraphStep kGraph[] = {
-    {TransitionMsg::TRANSITION_CONFIGURE, "configure", StateMsg::PRIMARY_STATE_UNCONFIGURED,
-     StateMsg::TRANSITION_STATE_CONFIGURING},
-    {TransitionMsg::TRANSITION_ON_CONFIGURE_SUCCESS, kSuccessLabel,
-     StateMsg::TRANSITION_STATE_CONFIGURING, StateMsg::PRIMARY_STATE_INACTIVE},
-    {TransitionMsg::TRANSITION_ON_CONFIGURE_FAILURE, kFailureLabel,
-     StateMsg::TRANSITION_STATE_CONFIGURING, StateMsg::PRIMARY_STATE_UNCONFIGURED},
-    {TransitionMsg::TRANSITION_ON_CONFIGURE_ERROR, kErrorLabel,
-     StateMsg::TRANSITION_STATE_CONFIGURING, StateMsg::TRANSITION_STATE_ERRORPROCESSING},
-    {TransitionMsg::TRANSITION_CLEANUP, "cleanup", StateMsg::PRIMARY_STATE_INACTIVE,
-     StateMsg::TRANSITION_STATE_CLEANINGUP},
-    {TransitionMsg::TRANSITION_ON_CLEANUP_SUCCESS, kSuccessLabel,
-     StateMsg::TRANSITION_STATE_CLEANINGUP, StateMsg::PRIMARY_STATE_UNCONFIGURED},
-    {TransitionMsg::TRANSITION_ON_CLEANUP_FAILURE, kFailureLabel,
-     StateMsg::TRANSITION_STATE_CLEANINGUP, StateMsg::PRIMARY_STATE_INACTIVE},
-    {TransitionMsg::TRANSITION_ON_CLEANUP_ERROR, kErrorLabel, StateMsg::TRANSITION_STATE_CLEANINGUP,
-     StateMsg::TRANSITION_STATE_ERRORPROCESSING},
-    {TransitionMsg::TRANSITION_ACTIVATE, "activate", StateMsg::PRIMARY_STATE_INACTIVE,
-     StateMsg::TRANSITION_STATE_ACTIVATING},
-    {TransitionMsg::TRANSITION_ON_ACTIVATE_SUCCESS, kSuccessLabel,
-     StateMsg::TRANSITION_STATE_ACTIVATING, StateMsg::PRIMARY_STATE_ACTIVE},
-    {TransitionMsg::TRANSITION_ON_ACTIVATE_FAILURE, kFailureLabel,
-     StateMsg::TRANSITION_STATE_ACTIVATING, StateMsg::PRIMARY_STATE_INACTIVE},
-    {TransitionMsg::TRANSITION_ON_ACTIVATE_ERROR, kErrorLabel,
-     StateMsg::TRANSITION_STATE_ACTIVATING, StateMsg::TRANSITION_STATE_ERRORPROCESSING},
-    {TransitionMsg::TRANSITION_DEACTIVATE, "deactivate", StateMsg::PRIMARY_STATE_ACTIVE,
-     StateMsg::TRANSITION_STATE_DEACTIVATING},
-    {TransitionMsg::TRANSITION_ON_DEACTIVATE_SUCCESS, kSuccessLabel,
-     StateMsg::TRANSITION_STATE_DEACTIVATING, StateMsg::PRIMARY_STATE_INACTIVE},
-    {TransitionMsg::TRANSITION_ON_DEACTIVATE_FAILURE, kFailureLabel,
-     StateMsg::TRANSITION_STATE_DEACTIVATING, StateMsg::PRIMARY_STATE_ACTIVE},
-    {TransitionMsg::TRANSITION_ON_DEACTIVATE_ERROR, kErrorLabel,
-     StateMsg::TRANSITION_STATE_DEACTIVATING, StateMsg::TRANSITION_STATE_ERRORPROCESSING},
-    {TransitionMsg::TRANSITION_UNCONFIGURED_SHUTDOWN, "shutdown",
-     StateMsg::PRIMARY_STATE_UNCONFIGURED, StateMsg::TRANSITION_STATE_SHUTTINGDOWN},
-    {TransitionMsg::TRANSITION_INACTIVE_SHUTDOWN, "shutdown", StateMsg::PRIMARY_STATE_INACTIVE,
-     StateMsg::TRANSITION_STATE_SHUTTINGDOWN},
-    {TransitionMsg::TRANSITION_ACTIVE_SHUTDOWN, "shutdown", StateMsg::PRIMARY_STATE_ACTIVE,
-     StateMsg::TRANSITION_STATE_SHUTTINGDOWN},
-    {TransitionMsg::TRANSITION_ON_SHUTDOWN_SUCCESS, kSuccessLabel,
-     StateMsg::TRANSITION_STATE_SHUTTINGDOWN, StateMsg::PRIMARY_STATE_FINALIZED},
-    {TransitionMsg::TRANSITION_ON_SHUTDOWN_FAILURE, kFailureLabel,
-     StateMsg::TRANSITION_STATE_SHUTTINGDOWN, StateMsg::PRIMARY_STATE_FINALIZED},
-    {TransitionMsg::TRANSITION_ON_SHUTDOWN_ERROR, kErrorLabel,
-     StateMsg::TRANSITION_STATE_SHUTTINGDOWN, StateMsg::TRANSITION_STATE_ERRORPROCESSING},
-    {TransitionMsg::TRANSITION_ON_ERROR_SUCCESS, kSuccessLabel,
-     StateMsg::TRANSITION_STATE_ERRORPROCESSING, StateMsg::PRIMARY_STATE_UNCONFIGURED},
-    {TransitionMsg::TRANSITION_ON_ERROR_FAILURE, kFailureLabel,
-     StateMsg::TRANSITION_STATE_ERRORPROCESSING, StateMsg::PRIMARY_STATE_FINALIZED},
-    {TransitionMsg::TRANSITION_ON_ERROR_ERROR, kErrorLabel,
-     StateMsg::TRANSITION_STATE_ERRORPROCESSING, StateMsg::PRIMARY_STATE_FINALIZED},
+  {TransitionMsg::TRANSITION_CONFIGURE,
+   "configure",
+   StateMsg::PRIMARY_STATE_UNCONFIGURED,
+   StateMsg::TRANSITION_STATE_CONFIGURING},
+  {TransitionMsg::TRANSITION_ON_CONFIGURE_SUCCESS,
+   kSuccessLabel,
+   StateMsg::TRANSITION_STATE_CONFIGURING,
+   StateMsg::PRIMARY_STATE_INACTIVE},
+  {TransitionMsg::TRANSITION_ON_CONFIGURE_FAILURE,
+   kFailureLabel,
+   StateMsg::TRANSITION_STATE_CONFIGURING,
+   StateMsg::PRIMARY_STATE_UNCONFIGURED},
+  {TransitionMsg::TRANSITION_ON_CONFIGURE_ERROR,
+   kErrorLabel,
+   StateMsg::TRANSITION_STATE_CONFIGURING,
+   StateMsg::TRANSITION_STATE_ERRORPROCESSING},
+  {TransitionMsg::TRANSITION_CLEANUP,
+   "cleanup",
+   StateMsg::PRIMARY_STATE_INACTIVE,
+   StateMsg::TRANSITION_STATE_CLEANINGUP},
+  {TransitionMsg::TRANSITION_ON_CLEANUP_SUCCESS,
+   kSuccessLabel,
+   StateMsg::TRANSITION_STATE_CLEANINGUP,
+   StateMsg::PRIMARY_STATE_UNCONFIGURED},
+  {TransitionMsg::TRANSITION_ON_CLEANUP_FAILURE,
+   kFailureLabel,
+   StateMsg::TRANSITION_STATE_CLEANINGUP,
+   StateMsg::PRIMARY_STATE_INACTIVE},
+  {TransitionMsg::TRANSITION_ON_CLEANUP_ERROR,
+   kErrorLabel,
+   StateMsg::TRANSITION_STATE_CLEANINGUP,
+   StateMsg::TRANSITION_STATE_ERRORPROCESSING},
+  {TransitionMsg::TRANSITION_ACTIVATE,
+   "activate",
+   StateMsg::PRIMARY_STATE_INACTIVE,
+   StateMsg::TRANSITION_STATE_ACTIVATING},
+  {TransitionMsg::TRANSITION_ON_ACTIVATE_SUCCESS,
+   kSuccessLabel,
+   StateMsg::TRANSITION_STATE_ACTIVATING,
+   StateMsg::PRIMARY_STATE_ACTIVE},
+  {TransitionMsg::TRANSITION_ON_ACTIVATE_FAILURE,
+   kFailureLabel,
+   StateMsg::TRANSITION_STATE_ACTIVATING,
+   StateMsg::PRIMARY_STATE_INACTIVE},
+  {TransitionMsg::TRANSITION_ON_ACTIVATE_ERROR,
+   kErrorLabel,
+   StateMsg::TRANSITION_STATE_ACTIVATING,
+   StateMsg::TRANSITION_STATE_ERRORPROCESSING},
+  {TransitionMsg::TRANSITION_DEACTIVATE,
+   "deactivate",
+   StateMsg::PRIMARY_STATE_ACTIVE,
+   StateMsg::TRANSITION_STATE_DEACTIVATING},
+  {TransitionMsg::TRANSITION_ON_DEACTIVATE_SUCCESS,
+   kSuccessLabel,
+   StateMsg::TRANSITION_STATE_DEACTIVATING,
+   StateMsg::PRIMARY_STATE_INACTIVE},
+  {TransitionMsg::TRANSITION_ON_DEACTIVATE_FAILURE,
+   kFailureLabel,
+   StateMsg::TRANSITION_STATE_DEACTIVATING,
+   StateMsg::PRIMARY_STATE_ACTIVE},
+  {TransitionMsg::TRANSITION_ON_DEACTIVATE_ERROR,
+   kErrorLabel,
+   StateMsg::TRANSITION_STATE_DEACTIVATING,
+   StateMsg::TRANSITION_STATE_ERRORPROCESSING},
+  {TransitionMsg::TRANSITION_UNCONFIGURED_SHUTDOWN,
+   "shutdown",
+   StateMsg::PRIMARY_STATE_UNCONFIGURED,
+   StateMsg::TRANSITION_STATE_SHUTTINGDOWN},
+  {TransitionMsg::TRANSITION_INACTIVE_SHUTDOWN,
+   "shutdown",
+   StateMsg::PRIMARY_STATE_INACTIVE,
+   StateMsg::TRANSITION_STATE_SHUTTINGDOWN},
+  {TransitionMsg::TRANSITION_ACTIVE_SHUTDOWN,
+   "shutdown",
+   StateMsg::PRIMARY_STATE_ACTIVE,
+   StateMsg::TRANSITION_STATE_SHUTTINGDOWN},
+  {TransitionMsg::TRANSITION_ON_SHUTDOWN_SUCCESS,
+   kSuccessLabel,
+   StateMsg::TRANSITION_STATE_SHUTTINGDOWN,
+   StateMsg::PRIMARY_STATE_FINALIZED},
+  {TransitionMsg::TRANSITION_ON_SHUTDOWN_FAILURE,
+   kFailureLabel,
+   StateMsg::TRANSITION_STATE_SHUTTINGDOWN,
+   StateMsg::PRIMARY_STATE_FINALIZED},
+  {TransitionMsg::TRANSITION_ON_SHUTDOWN_ERROR,
+   kErrorLabel,
+   StateMsg::TRANSITION_STATE_SHUTTINGDOWN,
+   StateMsg::TRANSITION_STATE_ERRORPROCESSING},
+  {TransitionMsg::TRANSITION_ON_ERROR_SUCCESS,
+   kSuccessLabel,
+   StateMsg::TRANSITION_STATE_ERRORPROCESSING,
+   StateMsg::PRIMARY_STATE_UNCONFIGURED},
+  {TransitionMsg::TRANSITION_ON_ERROR_FAILURE,
+   kFailureLabel,
+   StateMsg::TRANSITION_STATE_ERRORPROCESSING,
+   StateMsg::PRIMARY_STATE_FINALIZED},
+  {TransitionMsg::TRANSITION_ON_ERROR_ERROR,
+   kErrorLabel,
+   StateMsg::TRANSITION_STATE_ERRORPROCESSING,
+   StateMsg::PRIMARY_STATE_FINALIZED},
 };
 
 State make_state(uint8_t state_id)
@@ -158,7 +211,7 @@ const char * result_label(StateMachine::CallbackReturn result)
 }  // namespace
 
 StateMachine::StateMachine(const rclcpp::Logger & logger)
-    : logger_(logger), current_(make_state(StateMsg::PRIMARY_STATE_UNCONFIGURED))
+: logger_(logger), current_(make_state(StateMsg::PRIMARY_STATE_UNCONFIGURED))
 {
 }
 
@@ -174,7 +227,10 @@ void StateMachine::set_step_observer(StepObserver observer)
   observer_ = std::move(observer);
 }
 
-const State & StateMachine::current_state() const { return current_; }
+const State & StateMachine::current_state() const
+{
+  return current_;
+}
 
 std::vector<State> StateMachine::available_states() const
 {
@@ -223,11 +279,13 @@ bool StateMachine::change_state(uint8_t transition_id, CallbackReturn & cb_retur
   const GraphStep * start = find_step(current_.id(), transition_id);
   if (start == nullptr) {
     RCLCPP_ERROR(
-        logger_,
-        "Unable to start transition %u from current state %s: No transition matching %u "
-        "found for current state %s",
-        static_cast<unsigned>(transition_id), current_.label().c_str(),
-        static_cast<unsigned>(transition_id), current_.label().c_str());
+      logger_,
+      "Unable to start transition %u from current state %s: No transition matching %u "
+      "found for current state %s",
+      static_cast<unsigned>(transition_id),
+      current_.label().c_str(),
+      static_cast<unsigned>(transition_id),
+      current_.label().c_str());
     return false;
   }
   const State previous_state = current_;
@@ -254,15 +312,15 @@ StateMachine::CallbackReturn StateMachine::run_callback(const State & previous_s
     const CallbackReturn result = it->second(previous_state);
     if (result != CallbackReturn::SUCCESS && result != CallbackReturn::FAILURE) {
       RCLCPP_WARN(
-          logger_, "Callback in state %s returned an error; processing it",
-          current_.label().c_str());
+        logger_, "Callback in state %s returned an error; processing it", current_.label().c_str());
       return CallbackReturn::ERROR;
     }
     return result;
   } catch (const std::exception & ex) {
     RCLCPP_ERROR(
-        logger_, "Caught exception in callback for transition %u",
-        static_cast<unsigned>(transition_state));
+      logger_,
+      "Caught exception in callback for transition %u",
+      static_cast<unsigned>(transition_state));
     RCLCPP_ERROR(logger_, "Original error: %s", ex.what());
     return CallbackReturn::ERROR;
   }

@@ -17,8 +17,10 @@
 #include "rclcpp_lifecycle/state.hpp"
 #include "rclcpp_lifecycle/transition.hpp"
 
-namespace rclcpp_lifecycle {
-namespace detail {
+namespace rclcpp_lifecycle
+{
+namespace detail
+{
 
 /// One edge of the lifecycle graph (defined with the graph itself).
 struct GraphStep;

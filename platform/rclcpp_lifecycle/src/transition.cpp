@@ -6,21 +6,36 @@
 #include <string>
 #include <utility>
 
-namespace rclcpp_lifecycle {
+namespace rclcpp_lifecycle
+{
 
-Transition::Transition(uint8_t id, const std::string & label) : id_(id), label_(label) {}
-
-Transition::Transition(uint8_t id, const std::string & label, State && start, State && goal)
-    : id_(id), label_(label), start_(std::move(start)), goal_(std::move(goal))
+Transition::Transition(uint8_t id, const std::string & label) : id_(id), label_(label)
 {
 }
 
-uint8_t Transition::id() const { return id_; }
+Transition::Transition(uint8_t id, const std::string & label, State && start, State && goal)
+: id_(id), label_(label), start_(std::move(start)), goal_(std::move(goal))
+{
+}
 
-const std::string & Transition::label() const { return label_; }
+uint8_t Transition::id() const
+{
+  return id_;
+}
 
-const State & Transition::start_state() const { return start_; }
+const std::string & Transition::label() const
+{
+  return label_;
+}
 
-const State & Transition::goal_state() const { return goal_; }
+const State & Transition::start_state() const
+{
+  return start_;
+}
+
+const State & Transition::goal_state() const
+{
+  return goal_;
+}
 
 }  // namespace rclcpp_lifecycle

@@ -14,7 +14,8 @@
 #include "rclcpp/utilities.hpp"
 #include "rclcpp_lifecycle/lifecycle_node.hpp"
 
-namespace {
+namespace
+{
 
 using lifecycle_msgs::msg::State;
 using lifecycle_msgs::msg::Transition;
@@ -25,7 +26,7 @@ class RecordingNode : public rclcpp_lifecycle::LifecycleNode
 {
 public:
   explicit RecordingNode(const rclcpp::NodeOptions & options = rclcpp::NodeOptions())
-      : rclcpp_lifecycle::LifecycleNode("recording_node", options, false)
+  : rclcpp_lifecycle::LifecycleNode("recording_node", options, false)
   {
   }
 
@@ -62,8 +63,14 @@ public:
 class LifecycleNodeTest : public ::testing::Test
 {
 protected:
-  static void SetUpTestSuite() { rclcpp::init(0, nullptr); }
-  static void TearDownTestSuite() { rclcpp::shutdown(); }
+  static void SetUpTestSuite()
+  {
+    rclcpp::init(0, nullptr);
+  }
+  static void TearDownTestSuite()
+  {
+    rclcpp::shutdown();
+  }
 };
 
 TEST_F(LifecycleNodeTest, OverridesRunAndTheStateIsReturned)
@@ -118,8 +125,8 @@ TEST_F(LifecycleNodeTest, ExceptionInCallbackIsAnError)
   EXPECT_EQ(node->configure(result).id(), State::PRIMARY_STATE_UNCONFIGURED);
   EXPECT_EQ(result, CallbackReturn::ERROR);
   EXPECT_EQ(
-      node->log,
-      (std::vector<std::string>{"configure from unconfigured", "error from unconfigured"}));
+    node->log,
+    (std::vector<std::string>{"configure from unconfigured", "error from unconfigured"}));
 }
 
 TEST_F(LifecycleNodeTest, ShutdownWorksFromEveryPrimaryState)
@@ -149,13 +156,13 @@ TEST_F(LifecycleNodeTest, RegisteredFunctionsReplaceTheVirtualCallbacks)
   EXPECT_EQ(calls, 1);
   EXPECT_TRUE(node->log.empty());
   EXPECT_EQ(
-      node->trigger_transition(Transition::TRANSITION_UNCONFIGURED_SHUTDOWN).label(), "finalized");
+    node->trigger_transition(Transition::TRANSITION_UNCONFIGURED_SHUTDOWN).label(), "finalized");
 }
 
 TEST_F(LifecycleNodeTest, ActsAsANodeForTopicsAndParameters)
 {
   auto node = std::make_shared<rclcpp_lifecycle::LifecycleNode>(
-      "plain_use", "/ns", rclcpp::NodeOptions().append_parameter_override("rate", 20));
+    "plain_use", "/ns", rclcpp::NodeOptions().append_parameter_override("rate", 20));
   EXPECT_STREQ(node->get_fully_qualified_name(), "/ns/plain_use");
   EXPECT_STREQ(node->get_name(), "plain_use");
   EXPECT_STREQ(node->get_namespace(), "/ns");
@@ -168,8 +175,8 @@ TEST_F(LifecycleNodeTest, ActsAsANodeForTopicsAndParameters)
   EXPECT_NE(node->get_node_topics_interface(), nullptr);
   EXPECT_NE(node->get_node_services_interface(), nullptr);
   EXPECT_THROW(
-      node->declare_parameter<double>("rate", 1.0),
-      rclcpp::exceptions::ParameterAlreadyDeclaredException);
+    node->declare_parameter<double>("rate", 1.0),
+    rclcpp::exceptions::ParameterAlreadyDeclaredException);
 }
 
 }  // namespace

@@ -31,7 +31,8 @@
 #error "LIFECYCLE_TEST_NODE must name the lifecycle node executable"
 #endif
 
-namespace {
+namespace
+{
 
 using lifecycle_msgs::msg::State;
 using lifecycle_msgs::msg::Transition;
@@ -46,17 +47,18 @@ protected:
     options.output = process_testing::Output::kInherit;
     options.errors = process_testing::Errors::kInherit;
     child_ = std::make_unique<process_testing::ChildProcess>(
-        std::vector<std::string>{LIFECYCLE_TEST_NODE}, options);
+      std::vector<std::string>{LIFECYCLE_TEST_NODE}, options);
 
     rclcpp::init(0, nullptr);
     node_ = std::make_shared<rclcpp::Node>("lifecycle_driver");
     events_ = node_->create_subscription<lifecycle_msgs::msg::TransitionEvent>(
-        "/managed/transition_event", rclcpp::QoS(10),
-        [this](std::shared_ptr<lifecycle_msgs::msg::TransitionEvent> event) {
-          std::lock_guard<std::mutex> lock(mutex_);
-          received_.push_back(*event);
-          received_changed_.notify_all();
-        });
+      "/managed/transition_event",
+      rclcpp::QoS(10),
+      [this](std::shared_ptr<lifecycle_msgs::msg::TransitionEvent> event) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        received_.push_back(*event);
+        received_changed_.notify_all();
+      });
     executor_.add_node(node_);
     spinner_ = std::thread([this]() { executor_.spin(); });
   }
@@ -73,10 +75,11 @@ protected:
     }
   }
 
-  template <typename ServiceT>
+  template<typename ServiceT>
   std::shared_ptr<typename ServiceT::Response> call(
-      const std::string & name, std::shared_ptr<typename ServiceT::Request> request =
-                                    std::make_shared<typename ServiceT::Request>())
+    const std::string & name,
+    std::shared_ptr<typename ServiceT::Request> request =
+      std::make_shared<typename ServiceT::Request>())
   {
     auto client = node_->create_client<ServiceT>(name);
     if (!client->wait_for_service(20s)) {
@@ -150,14 +153,15 @@ TEST_F(RemoteLifecycle, TransitionsByIdAndLabelWithEvents)
     uint8_t goal;
   };
   const std::vector<Expected> expected = {
-      {1, "configure", State::PRIMARY_STATE_UNCONFIGURED, State::TRANSITION_STATE_CONFIGURING},
-      {10, "transition_success", State::TRANSITION_STATE_CONFIGURING,
-       State::PRIMARY_STATE_INACTIVE},
-      {3, "activate", State::PRIMARY_STATE_INACTIVE, State::TRANSITION_STATE_ACTIVATING},
-      {30, "transition_success", State::TRANSITION_STATE_ACTIVATING, State::PRIMARY_STATE_ACTIVE},
-      {7, "shutdown", State::PRIMARY_STATE_ACTIVE, State::TRANSITION_STATE_SHUTTINGDOWN},
-      {50, "transition_success", State::TRANSITION_STATE_SHUTTINGDOWN,
-       State::PRIMARY_STATE_FINALIZED},
+    {1, "configure", State::PRIMARY_STATE_UNCONFIGURED, State::TRANSITION_STATE_CONFIGURING},
+    {10, "transition_success", State::TRANSITION_STATE_CONFIGURING, State::PRIMARY_STATE_INACTIVE},
+    {3, "activate", State::PRIMARY_STATE_INACTIVE, State::TRANSITION_STATE_ACTIVATING},
+    {30, "transition_success", State::TRANSITION_STATE_ACTIVATING, State::PRIMARY_STATE_ACTIVE},
+    {7, "shutdown", State::PRIMARY_STATE_ACTIVE, State::TRANSITION_STATE_SHUTTINGDOWN},
+    {50,
+     "transition_success",
+     State::TRANSITION_STATE_SHUTTINGDOWN,
+     State::PRIMARY_STATE_FINALIZED},
   };
   const auto received = events(expected.size());
   ASSERT_EQ(received.size(), expected.size());
@@ -185,7 +189,7 @@ TEST_F(RemoteLifecycle, StatesAndTransitionsAreListed)
 
   ASSERT_TRUE(change_state(Transition::TRANSITION_CONFIGURE));
   auto available =
-      call<lifecycle_msgs::srv::GetAvailableTransitions>("/managed/get_available_transitions");
+    call<lifecycle_msgs::srv::GetAvailableTransitions>("/managed/get_available_transitions");
   ASSERT_TRUE(available);
   std::vector<std::string> labels;
   for (const auto & description : available->available_transitions) {

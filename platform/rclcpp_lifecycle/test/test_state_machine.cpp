@@ -14,7 +14,8 @@
 #include "rclcpp/logger.hpp"
 #include "state_machine.hpp"
 
-namespace {
+namespace
+{
 
 using rclcpp_lifecycle::detail::StateMachine;
 using CallbackReturn = StateMachine::CallbackReturn;
@@ -25,7 +26,10 @@ using T = lifecycle_msgs::msg::Transition;
 class Machine : public ::testing::Test
 {
 protected:
-  void SetUp() override { fresh(); }
+  void SetUp() override
+  {
+    fresh();
+  }
 
   /// A new machine in unconfigured, with no recorded calls or steps.
   void fresh()
@@ -34,9 +38,12 @@ protected:
     calls.clear();
     steps.clear();
     for (uint8_t state :
-         {S::TRANSITION_STATE_CONFIGURING, S::TRANSITION_STATE_CLEANINGUP,
-          S::TRANSITION_STATE_SHUTTINGDOWN, S::TRANSITION_STATE_ACTIVATING,
-          S::TRANSITION_STATE_DEACTIVATING, S::TRANSITION_STATE_ERRORPROCESSING}) {
+         {S::TRANSITION_STATE_CONFIGURING,
+          S::TRANSITION_STATE_CLEANINGUP,
+          S::TRANSITION_STATE_SHUTTINGDOWN,
+          S::TRANSITION_STATE_ACTIVATING,
+          S::TRANSITION_STATE_DEACTIVATING,
+          S::TRANSITION_STATE_ERRORPROCESSING}) {
       machine->register_callback(state, [this, state](const rclcpp_lifecycle::State & previous) {
         calls.push_back({state, previous.id()});
         const auto it = behaviour.find(state);
@@ -115,28 +122,30 @@ TEST_F(Machine, StartsUnconfigured)
 TEST_F(Machine, EveryTransitionFromEveryPrimaryState)
 {
   const std::vector<uint8_t> primaries = {
-      S::PRIMARY_STATE_UNCONFIGURED, S::PRIMARY_STATE_INACTIVE, S::PRIMARY_STATE_ACTIVE,
-      S::PRIMARY_STATE_FINALIZED};
+    S::PRIMARY_STATE_UNCONFIGURED,
+    S::PRIMARY_STATE_INACTIVE,
+    S::PRIMARY_STATE_ACTIVE,
+    S::PRIMARY_STATE_FINALIZED};
   const std::vector<uint8_t> transitions = {
-      T::TRANSITION_CONFIGURE,
-      T::TRANSITION_CLEANUP,
-      T::TRANSITION_ACTIVATE,
-      T::TRANSITION_DEACTIVATE,
-      T::TRANSITION_UNCONFIGURED_SHUTDOWN,
-      T::TRANSITION_INACTIVE_SHUTDOWN,
-      T::TRANSITION_ACTIVE_SHUTDOWN,
-      T::TRANSITION_ON_CONFIGURE_SUCCESS,
-      T::TRANSITION_ON_ERROR_SUCCESS};
+    T::TRANSITION_CONFIGURE,
+    T::TRANSITION_CLEANUP,
+    T::TRANSITION_ACTIVATE,
+    T::TRANSITION_DEACTIVATE,
+    T::TRANSITION_UNCONFIGURED_SHUTDOWN,
+    T::TRANSITION_INACTIVE_SHUTDOWN,
+    T::TRANSITION_ACTIVE_SHUTDOWN,
+    T::TRANSITION_ON_CONFIGURE_SUCCESS,
+    T::TRANSITION_ON_ERROR_SUCCESS};
   // (start, transition) -> goal; everything not listed must be refused.
   const std::map<std::pair<uint8_t, uint8_t>, uint8_t> valid = {
-      {{S::PRIMARY_STATE_UNCONFIGURED, T::TRANSITION_CONFIGURE}, S::PRIMARY_STATE_INACTIVE},
-      {{S::PRIMARY_STATE_UNCONFIGURED, T::TRANSITION_UNCONFIGURED_SHUTDOWN},
-       S::PRIMARY_STATE_FINALIZED},
-      {{S::PRIMARY_STATE_INACTIVE, T::TRANSITION_CLEANUP}, S::PRIMARY_STATE_UNCONFIGURED},
-      {{S::PRIMARY_STATE_INACTIVE, T::TRANSITION_ACTIVATE}, S::PRIMARY_STATE_ACTIVE},
-      {{S::PRIMARY_STATE_INACTIVE, T::TRANSITION_INACTIVE_SHUTDOWN}, S::PRIMARY_STATE_FINALIZED},
-      {{S::PRIMARY_STATE_ACTIVE, T::TRANSITION_DEACTIVATE}, S::PRIMARY_STATE_INACTIVE},
-      {{S::PRIMARY_STATE_ACTIVE, T::TRANSITION_ACTIVE_SHUTDOWN}, S::PRIMARY_STATE_FINALIZED},
+    {{S::PRIMARY_STATE_UNCONFIGURED, T::TRANSITION_CONFIGURE}, S::PRIMARY_STATE_INACTIVE},
+    {{S::PRIMARY_STATE_UNCONFIGURED, T::TRANSITION_UNCONFIGURED_SHUTDOWN},
+     S::PRIMARY_STATE_FINALIZED},
+    {{S::PRIMARY_STATE_INACTIVE, T::TRANSITION_CLEANUP}, S::PRIMARY_STATE_UNCONFIGURED},
+    {{S::PRIMARY_STATE_INACTIVE, T::TRANSITION_ACTIVATE}, S::PRIMARY_STATE_ACTIVE},
+    {{S::PRIMARY_STATE_INACTIVE, T::TRANSITION_INACTIVE_SHUTDOWN}, S::PRIMARY_STATE_FINALIZED},
+    {{S::PRIMARY_STATE_ACTIVE, T::TRANSITION_DEACTIVATE}, S::PRIMARY_STATE_INACTIVE},
+    {{S::PRIMARY_STATE_ACTIVE, T::TRANSITION_ACTIVE_SHUTDOWN}, S::PRIMARY_STATE_FINALIZED},
   };
   for (const uint8_t start : primaries) {
     for (const uint8_t transition : transitions) {
@@ -183,96 +192,96 @@ TEST_F(Machine, CallbackOutcomesDecideTheState)
   constexpr int fail = static_cast<int>(CallbackReturn::FAILURE);
   constexpr int err = static_cast<int>(CallbackReturn::ERROR);
   const std::vector<OutcomeCase> cases = {
-      {S::PRIMARY_STATE_UNCONFIGURED,
-       T::TRANSITION_CONFIGURE,
-       S::TRANSITION_STATE_CONFIGURING,
-       fail,
-       ok,
-       S::PRIMARY_STATE_UNCONFIGURED,
-       {1, 11}},
-      {S::PRIMARY_STATE_INACTIVE,
-       T::TRANSITION_CLEANUP,
-       S::TRANSITION_STATE_CLEANINGUP,
-       fail,
-       ok,
-       S::PRIMARY_STATE_INACTIVE,
-       {2, 21}},
-      {S::PRIMARY_STATE_INACTIVE,
-       T::TRANSITION_ACTIVATE,
-       S::TRANSITION_STATE_ACTIVATING,
-       fail,
-       ok,
-       S::PRIMARY_STATE_INACTIVE,
-       {3, 31}},
-      {S::PRIMARY_STATE_ACTIVE,
-       T::TRANSITION_DEACTIVATE,
-       S::TRANSITION_STATE_DEACTIVATING,
-       fail,
-       ok,
-       S::PRIMARY_STATE_ACTIVE,
-       {4, 41}},
-      {S::PRIMARY_STATE_ACTIVE,
-       T::TRANSITION_ACTIVE_SHUTDOWN,
-       S::TRANSITION_STATE_SHUTTINGDOWN,
-       fail,
-       ok,
-       S::PRIMARY_STATE_FINALIZED,
-       {7, 51}},
-      {S::PRIMARY_STATE_UNCONFIGURED,
-       T::TRANSITION_CONFIGURE,
-       S::TRANSITION_STATE_CONFIGURING,
-       err,
-       ok,
-       S::PRIMARY_STATE_UNCONFIGURED,
-       {1, 12, 60}},
-      {S::PRIMARY_STATE_UNCONFIGURED,
-       T::TRANSITION_CONFIGURE,
-       S::TRANSITION_STATE_CONFIGURING,
-       kThrow,
-       ok,
-       S::PRIMARY_STATE_UNCONFIGURED,
-       {1, 12, 60}},
-      {S::PRIMARY_STATE_INACTIVE,
-       T::TRANSITION_ACTIVATE,
-       S::TRANSITION_STATE_ACTIVATING,
-       kThrow,
-       fail,
-       S::PRIMARY_STATE_FINALIZED,
-       {3, 32, 61}},
-      {S::PRIMARY_STATE_ACTIVE,
-       T::TRANSITION_DEACTIVATE,
-       S::TRANSITION_STATE_DEACTIVATING,
-       err,
-       err,
-       S::PRIMARY_STATE_FINALIZED,
-       {4, 42, 62}},
-      {S::PRIMARY_STATE_INACTIVE,
-       T::TRANSITION_CLEANUP,
-       S::TRANSITION_STATE_CLEANINGUP,
-       err,
-       kThrow,
-       S::PRIMARY_STATE_FINALIZED,
-       {2, 22, 62}},
-      {S::PRIMARY_STATE_INACTIVE,
-       T::TRANSITION_INACTIVE_SHUTDOWN,
-       S::TRANSITION_STATE_SHUTTINGDOWN,
-       err,
-       ok,
-       S::PRIMARY_STATE_UNCONFIGURED,
-       {6, 52, 60}},
-      // A value that is none of the three results counts as an error.
-      {S::PRIMARY_STATE_UNCONFIGURED,
-       T::TRANSITION_CONFIGURE,
-       S::TRANSITION_STATE_CONFIGURING,
-       5,
-       ok,
-       S::PRIMARY_STATE_UNCONFIGURED,
-       {1, 12, 60}},
+    {S::PRIMARY_STATE_UNCONFIGURED,
+     T::TRANSITION_CONFIGURE,
+     S::TRANSITION_STATE_CONFIGURING,
+     fail,
+     ok,
+     S::PRIMARY_STATE_UNCONFIGURED,
+     {1, 11}},
+    {S::PRIMARY_STATE_INACTIVE,
+     T::TRANSITION_CLEANUP,
+     S::TRANSITION_STATE_CLEANINGUP,
+     fail,
+     ok,
+     S::PRIMARY_STATE_INACTIVE,
+     {2, 21}},
+    {S::PRIMARY_STATE_INACTIVE,
+     T::TRANSITION_ACTIVATE,
+     S::TRANSITION_STATE_ACTIVATING,
+     fail,
+     ok,
+     S::PRIMARY_STATE_INACTIVE,
+     {3, 31}},
+    {S::PRIMARY_STATE_ACTIVE,
+     T::TRANSITION_DEACTIVATE,
+     S::TRANSITION_STATE_DEACTIVATING,
+     fail,
+     ok,
+     S::PRIMARY_STATE_ACTIVE,
+     {4, 41}},
+    {S::PRIMARY_STATE_ACTIVE,
+     T::TRANSITION_ACTIVE_SHUTDOWN,
+     S::TRANSITION_STATE_SHUTTINGDOWN,
+     fail,
+     ok,
+     S::PRIMARY_STATE_FINALIZED,
+     {7, 51}},
+    {S::PRIMARY_STATE_UNCONFIGURED,
+     T::TRANSITION_CONFIGURE,
+     S::TRANSITION_STATE_CONFIGURING,
+     err,
+     ok,
+     S::PRIMARY_STATE_UNCONFIGURED,
+     {1, 12, 60}},
+    {S::PRIMARY_STATE_UNCONFIGURED,
+     T::TRANSITION_CONFIGURE,
+     S::TRANSITION_STATE_CONFIGURING,
+     kThrow,
+     ok,
+     S::PRIMARY_STATE_UNCONFIGURED,
+     {1, 12, 60}},
+    {S::PRIMARY_STATE_INACTIVE,
+     T::TRANSITION_ACTIVATE,
+     S::TRANSITION_STATE_ACTIVATING,
+     kThrow,
+     fail,
+     S::PRIMARY_STATE_FINALIZED,
+     {3, 32, 61}},
+    {S::PRIMARY_STATE_ACTIVE,
+     T::TRANSITION_DEACTIVATE,
+     S::TRANSITION_STATE_DEACTIVATING,
+     err,
+     err,
+     S::PRIMARY_STATE_FINALIZED,
+     {4, 42, 62}},
+    {S::PRIMARY_STATE_INACTIVE,
+     T::TRANSITION_CLEANUP,
+     S::TRANSITION_STATE_CLEANINGUP,
+     err,
+     kThrow,
+     S::PRIMARY_STATE_FINALIZED,
+     {2, 22, 62}},
+    {S::PRIMARY_STATE_INACTIVE,
+     T::TRANSITION_INACTIVE_SHUTDOWN,
+     S::TRANSITION_STATE_SHUTTINGDOWN,
+     err,
+     ok,
+     S::PRIMARY_STATE_UNCONFIGURED,
+     {6, 52, 60}},
+    // A value that is none of the three results counts as an error.
+    {S::PRIMARY_STATE_UNCONFIGURED,
+     T::TRANSITION_CONFIGURE,
+     S::TRANSITION_STATE_CONFIGURING,
+     5,
+     ok,
+     S::PRIMARY_STATE_UNCONFIGURED,
+     {1, 12, 60}},
   };
   for (const auto & c : cases) {
     SCOPED_TRACE(
-        "start " + std::to_string(c.start) + ", transition " + std::to_string(c.transition) +
-        ", callback " + std::to_string(c.callback_result));
+      "start " + std::to_string(c.start) + ", transition " + std::to_string(c.transition) +
+      ", callback " + std::to_string(c.callback_result));
     behaviour.clear();
     fresh();
     reach(c.start);
@@ -293,7 +302,7 @@ TEST_F(Machine, CallbackOutcomesDecideTheState)
     }
     const bool errored = c.callback_result != ok && c.callback_result != fail;
     EXPECT_EQ(
-        result, errored ? CallbackReturn::ERROR : static_cast<CallbackReturn>(c.callback_result));
+      result, errored ? CallbackReturn::ERROR : static_cast<CallbackReturn>(c.callback_result));
     if (errored) {
       // on_error learns which primary state the failed transition started from.
       ASSERT_EQ(calls.size(), 2u);
@@ -307,12 +316,11 @@ TEST_F(Machine, CallbackOutcomesDecideTheState)
 TEST_F(Machine, AvailableTransitionsFollowTheCurrentState)
 {
   const std::map<uint8_t, std::vector<uint8_t>> expected = {
-      {S::PRIMARY_STATE_UNCONFIGURED,
-       {T::TRANSITION_CONFIGURE, T::TRANSITION_UNCONFIGURED_SHUTDOWN}},
-      {S::PRIMARY_STATE_INACTIVE,
-       {T::TRANSITION_CLEANUP, T::TRANSITION_ACTIVATE, T::TRANSITION_INACTIVE_SHUTDOWN}},
-      {S::PRIMARY_STATE_ACTIVE, {T::TRANSITION_DEACTIVATE, T::TRANSITION_ACTIVE_SHUTDOWN}},
-      {S::PRIMARY_STATE_FINALIZED, {}},
+    {S::PRIMARY_STATE_UNCONFIGURED, {T::TRANSITION_CONFIGURE, T::TRANSITION_UNCONFIGURED_SHUTDOWN}},
+    {S::PRIMARY_STATE_INACTIVE,
+     {T::TRANSITION_CLEANUP, T::TRANSITION_ACTIVATE, T::TRANSITION_INACTIVE_SHUTDOWN}},
+    {S::PRIMARY_STATE_ACTIVE, {T::TRANSITION_DEACTIVATE, T::TRANSITION_ACTIVE_SHUTDOWN}},
+    {S::PRIMARY_STATE_FINALIZED, {}},
   };
   for (const auto & [state, ids] : expected) {
     fresh();
@@ -344,9 +352,19 @@ TEST_F(Machine, GraphListsAllStatesAndTransitionsWithRosLabels)
     labels.push_back(state.label());
   }
   EXPECT_EQ(
-      labels, (std::vector<std::string>{
-                  "unknown", "unconfigured", "inactive", "active", "finalized", "configuring",
-                  "cleaningup", "shuttingdown", "activating", "deactivating", "errorprocessing"}));
+    labels,
+    (std::vector<std::string>{
+      "unknown",
+      "unconfigured",
+      "inactive",
+      "active",
+      "finalized",
+      "configuring",
+      "cleaningup",
+      "shuttingdown",
+      "activating",
+      "deactivating",
+      "errorprocessing"}));
 
   const auto graph = machine->transition_graph();
   ASSERT_EQ(graph.size(), 25u);

@@ -20,12 +20,13 @@
 #include "ros2cli/type_support.hpp"
 #include "ros2cli/verbs.hpp"
 
-namespace {
+namespace
+{
 
 std::chrono::nanoseconds to_duration(double seconds)
 {
   return std::chrono::duration_cast<std::chrono::nanoseconds>(
-      std::chrono::duration<double>(seconds));
+    std::chrono::duration<double>(seconds));
 }
 
 ros2cli::WaitLimits wait_limits(const ros2cli::Invocation & invocation)

@@ -8,14 +8,15 @@
 
 #include "ros2cli/command_line.hpp"
 
-namespace ros2cli {
-namespace {
+namespace ros2cli
+{
+namespace
+{
 
 TEST(CommandLine, VerbsOptionsAndPositionalsAreParsed)
 {
   const Invocation echo = parse_command_line(
-      {"topic", "echo", "--once", "/scan", "-l", "5", "sensor_msgs/msg/LaserScan",
-       "--timeout=2.5"});
+    {"topic", "echo", "--once", "/scan", "-l", "5", "sensor_msgs/msg/LaserScan", "--timeout=2.5"});
   EXPECT_EQ(echo.command, "topic");
   EXPECT_EQ(echo.verb, "echo");
   EXPECT_EQ(echo.positional("topic_name"), "/scan");
@@ -36,14 +37,14 @@ TEST(CommandLine, NegativeNumbersAndDashDashAreValues)
   const Invocation set = parse_command_line({"param", "set", "/talker", "offset", "-1.5"});
   EXPECT_EQ(set.positional("value"), "-1.5");
   const Invocation dashed =
-      parse_command_line({"param", "set", "/talker", "--", "name", "--not-an-option"});
+    parse_command_line({"param", "set", "/talker", "--", "name", "--not-an-option"});
   EXPECT_EQ(dashed.positional("value"), "--not-an-option");
 }
 
 TEST(CommandLine, RosArgumentsAreSetAsideForTheClientLibrary)
 {
   const Invocation invocation =
-      parse_command_line({"node", "list", "--ros-args", "-e", "/secure", "--", "--all"});
+    parse_command_line({"node", "list", "--ros-args", "-e", "/secure", "--", "--all"});
   EXPECT_EQ(invocation.ros_args, (std::vector<std::string>{"--ros-args", "-e", "/secure"}));
   EXPECT_TRUE(invocation.has("--all"));
 }
@@ -60,13 +61,13 @@ TEST(CommandLine, HelpIsRecognisedAtEveryLevel)
   EXPECT_EQ(verb_help.verb, "set");
 
   EXPECT_NE(
-      help_text().find("  topic                 Various topic related sub-commands\n"),
-      std::string::npos)
-      << help_text();
+    help_text().find("  topic                 Various topic related sub-commands\n"),
+    std::string::npos)
+    << help_text();
   EXPECT_NE(
-      help_text("lifecycle").find("  set                   Trigger lifecycle state transition\n"),
-      std::string::npos)
-      << help_text("lifecycle");
+    help_text("lifecycle").find("  set                   Trigger lifecycle state transition\n"),
+    std::string::npos)
+    << help_text("lifecycle");
   const std::string echo_help = help_text("topic", "echo");
   EXPECT_NE(echo_help.find("usage: ros2 topic echo [-h] [--once]"), std::string::npos);
   EXPECT_NE(echo_help.find("  -l N, --truncate-length N\n"), std::string::npos) << echo_help;
@@ -80,15 +81,15 @@ TEST(CommandLine, MalformedCommandLinesAreRefusedWithAReason)
     std::vector<std::string> arguments;
     const char * message_part;
   } cases[] = {
-      {{"bag"}, "invalid command 'bag'"},
-      {{"topic", "bw"},
-       "invalid verb 'bw' for 'ros2 topic' (choose from 'echo', 'hz', 'info', 'list', 'pub')"},
-      {{"topic", "echo"}, "the following arguments are required: topic_name"},
-      {{"param", "get", "/n"}, "the following arguments are required: parameter_name"},
-      {{"node", "list", "extra"}, "unrecognized arguments: extra"},
-      {{"node", "list", "--bogus"}, "unrecognized arguments: --bogus"},
-      {{"topic", "echo", "/scan", "--truncate-length"}, "argument --truncate-length: expected one"},
-      {{"node", "list", "--all=yes"}, "argument --all: ignored explicit argument"},
+    {{"bag"}, "invalid command 'bag'"},
+    {{"topic", "bw"},
+     "invalid verb 'bw' for 'ros2 topic' (choose from 'echo', 'hz', 'info', 'list', 'pub')"},
+    {{"topic", "echo"}, "the following arguments are required: topic_name"},
+    {{"param", "get", "/n"}, "the following arguments are required: parameter_name"},
+    {{"node", "list", "extra"}, "unrecognized arguments: extra"},
+    {{"node", "list", "--bogus"}, "unrecognized arguments: --bogus"},
+    {{"topic", "echo", "/scan", "--truncate-length"}, "argument --truncate-length: expected one"},
+    {{"node", "list", "--all=yes"}, "argument --all: ignored explicit argument"},
   };
   for (const auto & c : cases) {
     try {
@@ -109,7 +110,7 @@ TEST(CommandLine, NumericOptionsAreChecked)
   }
   for (const char * bad : {"-1", "1.5", "x", ""}) {
     const Invocation invocation =
-        parse_command_line({"topic", "echo", "/s", std::string("--truncate-length=") + bad});
+      parse_command_line({"topic", "echo", "/s", std::string("--truncate-length=") + bad});
     EXPECT_THROW(invocation.count("--truncate-length"), UsageError) << bad;
   }
 }

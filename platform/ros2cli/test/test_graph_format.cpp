@@ -9,8 +9,10 @@
 
 #include "ros2cli/graph_format.hpp"
 
-namespace ros2cli {
-namespace {
+namespace ros2cli
+{
+namespace
+{
 
 TEST(GraphFormat, TopicEndpointShowsNodeGidAndQosWithInfiniteDurations)
 {
@@ -19,28 +21,28 @@ TEST(GraphFormat, TopicEndpointShowsNodeGidAndQosWithInfiniteDurations)
   info.node_namespace = "/";
   info.topic_type = "sensor_msgs/msg/LaserScan";
   info.endpoint_type = "PUBLISHER";
-  info.gid = {0x01, 0x10, 0xab, 0x00, 0x00, 0x00, 0x00, 0x00,
-              0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x12, 0x03};
+  info.gid = {
+    0x01, 0x10, 0xab, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x12, 0x03};
   info.reliability = "RELIABLE";
   info.history = "KEEP_LAST";
   info.depth = 10;
   info.durability = "VOLATILE";
   info.liveliness = "AUTOMATIC";
   EXPECT_EQ(
-      topic_endpoint_text(info),
-      "Node name: talker\n"
-      "Node namespace: /\n"
-      "Topic type: sensor_msgs/msg/LaserScan\n"
-      "Endpoint type: PUBLISHER\n"
-      "GID: 01.10.ab.00.00.00.00.00.00.00.00.00.00.00.12.03.00.00.00.00.00.00.00.00\n"
-      "QoS profile:\n"
-      "  Reliability: RELIABLE\n"
-      "  History (Depth): KEEP_LAST (10)\n"
-      "  Durability: VOLATILE\n"
-      "  Lifespan: Infinite\n"
-      "  Deadline: Infinite\n"
-      "  Liveliness: AUTOMATIC\n"
-      "  Liveliness lease duration: Infinite");
+    topic_endpoint_text(info),
+    "Node name: talker\n"
+    "Node namespace: /\n"
+    "Topic type: sensor_msgs/msg/LaserScan\n"
+    "Endpoint type: PUBLISHER\n"
+    "GID: 01.10.ab.00.00.00.00.00.00.00.00.00.00.00.12.03.00.00.00.00.00.00.00.00\n"
+    "QoS profile:\n"
+    "  Reliability: RELIABLE\n"
+    "  History (Depth): KEEP_LAST (10)\n"
+    "  Durability: VOLATILE\n"
+    "  Lifespan: Infinite\n"
+    "  Deadline: Infinite\n"
+    "  Liveliness: AUTOMATIC\n"
+    "  Liveliness lease duration: Infinite");
 
   // Keep-all has no depth to show; finite durations are in nanoseconds.
   info.history = "KEEP_ALL";
@@ -54,26 +56,26 @@ TEST(GraphFormat, NodeInfoListsEverySectionAndLeavesEmptyOnesBlank)
 {
   NodeInterfaces interfaces;
   interfaces.publishers = {
-      {"/parameter_events", {"rcl_interfaces/msg/ParameterEvent"}},
-      {"/scan", {"sensor_msgs/msg/LaserScan"}}};
+    {"/parameter_events", {"rcl_interfaces/msg/ParameterEvent"}},
+    {"/scan", {"sensor_msgs/msg/LaserScan"}}};
   interfaces.service_servers = {{"/talker/get_parameters", {"rcl_interfaces/srv/GetParameters"}}};
   interfaces.action_servers = {{"/fibonacci", {"demo/action/Fibonacci", "other/action/Fib"}}};
   EXPECT_EQ(
-      node_info_text("/talker", interfaces),
-      "/talker\n"
-      "  Subscribers:\n"
-      "\n"
-      "  Publishers:\n"
-      "    /parameter_events: rcl_interfaces/msg/ParameterEvent\n"
-      "    /scan: sensor_msgs/msg/LaserScan\n"
-      "  Service Servers:\n"
-      "    /talker/get_parameters: rcl_interfaces/srv/GetParameters\n"
-      "  Service Clients:\n"
-      "\n"
-      "  Action Servers:\n"
-      "    /fibonacci: demo/action/Fibonacci, other/action/Fib\n"
-      "  Action Clients:\n"
-      "\n");
+    node_info_text("/talker", interfaces),
+    "/talker\n"
+    "  Subscribers:\n"
+    "\n"
+    "  Publishers:\n"
+    "    /parameter_events: rcl_interfaces/msg/ParameterEvent\n"
+    "    /scan: sensor_msgs/msg/LaserScan\n"
+    "  Service Servers:\n"
+    "    /talker/get_parameters: rcl_interfaces/srv/GetParameters\n"
+    "  Service Clients:\n"
+    "\n"
+    "  Action Servers:\n"
+    "    /fibonacci: demo/action/Fibonacci, other/action/Fib\n"
+    "  Action Clients:\n"
+    "\n");
 }
 
 }  // namespace

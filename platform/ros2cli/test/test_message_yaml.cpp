@@ -17,12 +17,14 @@
 #include "sensor_msgs/msg/laser_scan.hpp"
 #include "visualization_msgs/msg/marker.hpp"
 
-namespace ros2cli {
-namespace {
+namespace ros2cli
+{
+namespace
+{
 
 namespace introspection = rosidl_typesupport_introspection_cpp;
 
-template <typename MessageT>
+template<typename MessageT>
 std::string echo(const MessageT & message, const MessageYamlOptions & options = {})
 {
   const auto * type_support = introspection::get_message_type_support_handle<MessageT>();
@@ -43,35 +45,39 @@ sensor_msgs::msg::LaserScan laser_scan()
   scan.range_min = 0.05f;
   scan.range_max = 30.0f;
   scan.ranges = {
-      1.0f, 2.5f,  std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN(),
-      0.1f, -1e-7f};
+    1.0f,
+    2.5f,
+    std::numeric_limits<float>::infinity(),
+    std::numeric_limits<float>::quiet_NaN(),
+    0.1f,
+    -1e-7f};
   return scan;
 }
 
 TEST(MessageYaml, LaserScanPrintsAsRosTopicEcho)
 {
   EXPECT_EQ(
-      echo(laser_scan()),
-      "header:\n"
-      "  stamp:\n"
-      "    sec: 1700000000\n"
-      "    nanosec: 500\n"
-      "  frame_id: laser\n"
-      "angle_min: -1.5707963705062866\n"
-      "angle_max: 1.5707963705062866\n"
-      "angle_increment: 0.009999999776482582\n"
-      "time_increment: 0.0\n"
-      "scan_time: 0.10000000149011612\n"
-      "range_min: 0.05000000074505806\n"
-      "range_max: 30.0\n"
-      "ranges:\n"
-      "- 1.0\n"
-      "- 2.5\n"
-      "- .inf\n"
-      "- .nan\n"
-      "- 0.10000000149011612\n"
-      "- -1.0000000116860974e-07\n"
-      "intensities: []\n");
+    echo(laser_scan()),
+    "header:\n"
+    "  stamp:\n"
+    "    sec: 1700000000\n"
+    "    nanosec: 500\n"
+    "  frame_id: laser\n"
+    "angle_min: -1.5707963705062866\n"
+    "angle_max: 1.5707963705062866\n"
+    "angle_increment: 0.009999999776482582\n"
+    "time_increment: 0.0\n"
+    "scan_time: 0.10000000149011612\n"
+    "range_min: 0.05000000074505806\n"
+    "range_max: 30.0\n"
+    "ranges:\n"
+    "- 1.0\n"
+    "- 2.5\n"
+    "- .inf\n"
+    "- .nan\n"
+    "- 0.10000000149011612\n"
+    "- -1.0000000116860974e-07\n"
+    "intensities: []\n");
 }
 
 TEST(MessageYaml, MarkerWithNestedMessagesSequencesOfMessagesAndEmptyStrings)
@@ -90,63 +96,63 @@ TEST(MessageYaml, MarkerWithNestedMessagesSequencesOfMessagesAndEmptyStrings)
   marker.points[1].y = 4.0;
   marker.text = "yes";
   EXPECT_EQ(
-      echo(marker),
-      "header:\n"
-      "  stamp:\n"
-      "    sec: 0\n"
-      "    nanosec: 0\n"
-      "  frame_id: ''\n"
-      "ns: edges\n"
-      "id: -3\n"
-      "type: 5\n"
-      "action: 0\n"
-      "pose:\n"
-      "  position:\n"
-      "    x: 0.0\n"
-      "    y: 0.0\n"
-      "    z: 0.0\n"
-      "  orientation:\n"
-      "    x: 0.0\n"
-      "    y: 0.0\n"
-      "    z: 0.0\n"
-      "    w: 1.0\n"
-      "scale:\n"
-      "  x: 0.05\n"
-      "  y: 0.0\n"
-      "  z: 0.0\n"
-      "color:\n"
-      "  r: 1.0\n"
-      "  g: 0.0\n"
-      "  b: 0.0\n"
-      "  a: 0.800000011920929\n"
-      "lifetime:\n"
-      "  sec: 0\n"
-      "  nanosec: 0\n"
-      "frame_locked: false\n"
-      "points:\n"
-      "- x: 1.0\n"
-      "  y: 2.0\n"
-      "  z: 0.0\n"
-      "- x: 3.0\n"
-      "  y: 4.0\n"
-      "  z: 0.0\n"
-      "colors: []\n"
-      "texture_resource: ''\n"
-      "texture:\n"
-      "  header:\n"
-      "    stamp:\n"
-      "      sec: 0\n"
-      "      nanosec: 0\n"
-      "    frame_id: ''\n"
-      "  format: ''\n"
-      "  data: []\n"
-      "uv_coordinates: []\n"
-      "text: 'yes'\n"
-      "mesh_resource: ''\n"
-      "mesh_file:\n"
-      "  filename: ''\n"
-      "  data: []\n"
-      "mesh_use_embedded_materials: false\n");
+    echo(marker),
+    "header:\n"
+    "  stamp:\n"
+    "    sec: 0\n"
+    "    nanosec: 0\n"
+    "  frame_id: ''\n"
+    "ns: edges\n"
+    "id: -3\n"
+    "type: 5\n"
+    "action: 0\n"
+    "pose:\n"
+    "  position:\n"
+    "    x: 0.0\n"
+    "    y: 0.0\n"
+    "    z: 0.0\n"
+    "  orientation:\n"
+    "    x: 0.0\n"
+    "    y: 0.0\n"
+    "    z: 0.0\n"
+    "    w: 1.0\n"
+    "scale:\n"
+    "  x: 0.05\n"
+    "  y: 0.0\n"
+    "  z: 0.0\n"
+    "color:\n"
+    "  r: 1.0\n"
+    "  g: 0.0\n"
+    "  b: 0.0\n"
+    "  a: 0.800000011920929\n"
+    "lifetime:\n"
+    "  sec: 0\n"
+    "  nanosec: 0\n"
+    "frame_locked: false\n"
+    "points:\n"
+    "- x: 1.0\n"
+    "  y: 2.0\n"
+    "  z: 0.0\n"
+    "- x: 3.0\n"
+    "  y: 4.0\n"
+    "  z: 0.0\n"
+    "colors: []\n"
+    "texture_resource: ''\n"
+    "texture:\n"
+    "  header:\n"
+    "    stamp:\n"
+    "      sec: 0\n"
+    "      nanosec: 0\n"
+    "    frame_id: ''\n"
+    "  format: ''\n"
+    "  data: []\n"
+    "uv_coordinates: []\n"
+    "text: 'yes'\n"
+    "mesh_resource: ''\n"
+    "mesh_file:\n"
+    "  filename: ''\n"
+    "  data: []\n"
+    "mesh_use_embedded_materials: false\n");
 }
 
 TEST(MessageYaml, BoolByteIntegerAndStringSequences)
@@ -158,26 +164,26 @@ TEST(MessageYaml, BoolByteIntegerAndStringSequences)
   value.integer_array_value = {-1, std::numeric_limits<int64_t>::max()};
   value.string_array_value = {"a b", ""};
   EXPECT_EQ(
-      echo(value),
-      "type: 9\n"
-      "bool_value: false\n"
-      "integer_value: 0\n"
-      "double_value: 0.0\n"
-      "string_value: ''\n"
-      "byte_array_value:\n"
-      "- A\n"
-      "- \"\\0\"\n"
-      "- \xC3\xBF\n"
-      "bool_array_value:\n"
-      "- true\n"
-      "- false\n"
-      "integer_array_value:\n"
-      "- -1\n"
-      "- 9223372036854775807\n"
-      "double_array_value: []\n"
-      "string_array_value:\n"
-      "- a b\n"
-      "- ''\n");
+    echo(value),
+    "type: 9\n"
+    "bool_value: false\n"
+    "integer_value: 0\n"
+    "double_value: 0.0\n"
+    "string_value: ''\n"
+    "byte_array_value:\n"
+    "- A\n"
+    "- \"\\0\"\n"
+    "- \xC3\xBF\n"
+    "bool_array_value:\n"
+    "- true\n"
+    "- false\n"
+    "integer_array_value:\n"
+    "- -1\n"
+    "- 9223372036854775807\n"
+    "double_array_value: []\n"
+    "string_array_value:\n"
+    "- a b\n"
+    "- ''\n");
 }
 
 TEST(MessageYaml, LongSequencesAndStringsAreTruncatedUnlessFullLengthIsAsked)
@@ -190,14 +196,14 @@ TEST(MessageYaml, LongSequencesAndStringsAreTruncatedUnlessFullLengthIsAsked)
   const std::string truncated = echo(scan, options);
   EXPECT_NE(truncated.find("  frame_id: fff...\n"), std::string::npos) << truncated;
   EXPECT_NE(truncated.find("ranges:\n- 1.0\n- 1.0\n- 1.0\n- '...'\nintensities"), std::string::npos)
-      << truncated;
+    << truncated;
 
   options.truncate_length.reset();
   const std::string full = echo(scan, options);
   EXPECT_NE(full.find("  frame_id: fffff\n"), std::string::npos) << full;
   EXPECT_NE(
-      full.find("- 1.0\n- 1.0\n- 1.0\n- 1.0\n- 1.0\n- 1.0\n- 1.0\nintensities"), std::string::npos)
-      << full;
+    full.find("- 1.0\n- 1.0\n- 1.0\n- 1.0\n- 1.0\n- 1.0\n- 1.0\nintensities"), std::string::npos)
+    << full;
 
   // Exactly at the limit nothing is cut.
   options.truncate_length = 7;
@@ -215,15 +221,15 @@ TEST(MessageYaml, ArraysAndStringsCanBeSummarised)
   const std::string text = echo(descriptor, options);
   EXPECT_NE(text.find("name: '<string length: <5>>'\n"), std::string::npos) << text;
   EXPECT_NE(
-      text.find("floating_point_range: '<sequence type: rcl_interfaces/msg/FloatingPointRange[1], "
-                "length: 1>'\n"),
-      std::string::npos)
-      << text;
+    text.find("floating_point_range: '<sequence type: rcl_interfaces/msg/FloatingPointRange[1], "
+              "length: 1>'\n"),
+    std::string::npos)
+    << text;
 
   sensor_msgs::msg::LaserScan scan;
   scan.ranges.resize(3);
   EXPECT_NE(
-      echo(scan, options).find("ranges: '<sequence type: float, length: 3>'\n"), std::string::npos);
+    echo(scan, options).find("ranges: '<sequence type: float, length: 3>'\n"), std::string::npos);
 }
 
 }  // namespace

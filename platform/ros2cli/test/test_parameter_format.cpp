@@ -13,8 +13,10 @@
 #include "rcl_interfaces/msg/parameter_value.hpp"
 #include "ros2cli/parameter_format.hpp"
 
-namespace ros2cli {
-namespace {
+namespace ros2cli
+{
+namespace
+{
 
 using rcl_interfaces::msg::ParameterType;
 using rcl_interfaces::msg::ParameterValue;
@@ -72,18 +74,18 @@ TEST(ParameterFormat, GetPrintsTheTypeLabelAndThePythonValue)
     ParameterValue value;
     const char * expected;
   } cases[] = {
-      {boolean(true), "Boolean value is: True"},
-      {integer(5), "Integer value is: 5"},
-      {floating(1.0), "Double value is: 1.0"},
-      {floating(1e-05), "Double value is: 1e-05"},
-      {text("filter_scan"), "String value is: filter_scan"},
-      {integers, "Integer values are: array('q', [1, -2])"},
-      {value_of(ParameterType::PARAMETER_INTEGER_ARRAY), "Integer values are: array('q')"},
-      {doubles, "Double values are: array('d', [1.0, 0.1])"},
-      {strings, "String values are: ['a', \"it's\"]"},
-      {bools, "Boolean values are: [True, False]"},
-      {bytes, "Byte values are: [b'\\x01', b'a']"},
-      {value_of(ParameterType::PARAMETER_NOT_SET), "Parameter not set."},
+    {boolean(true), "Boolean value is: True"},
+    {integer(5), "Integer value is: 5"},
+    {floating(1.0), "Double value is: 1.0"},
+    {floating(1e-05), "Double value is: 1e-05"},
+    {text("filter_scan"), "String value is: filter_scan"},
+    {integers, "Integer values are: array('q', [1, -2])"},
+    {value_of(ParameterType::PARAMETER_INTEGER_ARRAY), "Integer values are: array('q')"},
+    {doubles, "Double values are: array('d', [1.0, 0.1])"},
+    {strings, "String values are: ['a', \"it's\"]"},
+    {bools, "Boolean values are: [True, False]"},
+    {bytes, "Byte values are: [b'\\x01', b'a']"},
+    {value_of(ParameterType::PARAMETER_NOT_SET), "Parameter not set."},
   };
   for (const auto & c : cases) {
     EXPECT_EQ(parameter_get_text(c.value, false), c.expected);
@@ -98,46 +100,48 @@ TEST(ParameterFormat, DumpNestsDottedNamesAndSortsKeys)
   names.string_array_value = {"one", "true"};
   ParameterValue empty = value_of(ParameterType::PARAMETER_INTEGER_ARRAY);
   const std::vector<std::string> parameter_names = {
-      "use_sim_time",
-      "rate",
-      "qos_overrides./parameter_events.publisher.durability",
-      "names",
-      "qos_overrides./parameter_events.publisher.depth",
-      "e",
-      "b"};
+    "use_sim_time",
+    "rate",
+    "qos_overrides./parameter_events.publisher.durability",
+    "names",
+    "qos_overrides./parameter_events.publisher.depth",
+    "e",
+    "b"};
   const std::vector<ParameterValue> values = {
-      boolean(false), floating(2.5), text("volatile"), names, integer(1000), empty, text("x")};
+    boolean(false), floating(2.5), text("volatile"), names, integer(1000), empty, text("x")};
   EXPECT_EQ(
-      parameter_dump_yaml("/talker", parameter_names, values),
-      "/talker:\n"
-      "  ros__parameters:\n"
-      "    b: x\n"
-      "    e: []\n"
-      "    names:\n"
-      "    - one\n"
-      "    - 'true'\n"
-      "    qos_overrides:\n"
-      "      /parameter_events:\n"
-      "        publisher:\n"
-      "          depth: 1000\n"
-      "          durability: volatile\n"
-      "    rate: 2.5\n"
-      "    use_sim_time: false\n");
+    parameter_dump_yaml("/talker", parameter_names, values),
+    "/talker:\n"
+    "  ros__parameters:\n"
+    "    b: x\n"
+    "    e: []\n"
+    "    names:\n"
+    "    - one\n"
+    "    - 'true'\n"
+    "    qos_overrides:\n"
+    "      /parameter_events:\n"
+    "        publisher:\n"
+    "          depth: 1000\n"
+    "          durability: volatile\n"
+    "    rate: 2.5\n"
+    "    use_sim_time: false\n");
 }
 
 TEST(ParameterFormat, DumpKeepsAParameterThatIsAlsoAPrefixAndEscapesNonAscii)
 {
   EXPECT_EQ(
-      parameter_dump_yaml(
-          "/n", {"a.b", "a", "s"},
-          {integer(2), integer(1),
-           text("gr\xC3\xBC\xC3\x9F"
-                "e")}),
-      "/n:\n"
-      "  ros__parameters:\n"
-      "    a: 1\n"
-      "    a.b: 2\n"
-      "    s: \"gr\\xFC\\xDFe\"\n");
+    parameter_dump_yaml(
+      "/n",
+      {"a.b", "a", "s"},
+      {integer(2),
+       integer(1),
+       text("gr\xC3\xBC\xC3\x9F"
+            "e")}),
+    "/n:\n"
+    "  ros__parameters:\n"
+    "    a: 1\n"
+    "    a.b: 2\n"
+    "    s: \"gr\\xFC\\xDFe\"\n");
 }
 
 }  // namespace

@@ -10,8 +10,10 @@
 
 #include "ros2cli/python_format.hpp"
 
-namespace ros2cli {
-namespace {
+namespace ros2cli
+{
+namespace
+{
 
 TEST(PythonFormat, FloatReprMatchesPython)
 {
@@ -20,19 +22,19 @@ TEST(PythonFormat, FloatReprMatchesPython)
     double value;
     const char * expected;
   } cases[] = {
-      {5e-324, "5e-324"},
-      {1.7976931348623157e+308, "1.7976931348623157e+308"},
-      {123456789.123, "123456789.123"},
-      {0.0001, "0.0001"},
-      {0.00012345, "0.00012345"},
-      {1e-05, "1e-05"},
-      {12345678901234567.0, "1.2345678901234568e+16"},
-      {-2.5, "-2.5"},
-      {-0.0, "-0.0"},
-      {100.0, "100.0"},
-      {std::numeric_limits<double>::infinity(), "inf"},
-      {-std::numeric_limits<double>::infinity(), "-inf"},
-      {std::numeric_limits<double>::quiet_NaN(), "nan"},
+    {5e-324, "5e-324"},
+    {1.7976931348623157e+308, "1.7976931348623157e+308"},
+    {123456789.123, "123456789.123"},
+    {0.0001, "0.0001"},
+    {0.00012345, "0.00012345"},
+    {1e-05, "1e-05"},
+    {12345678901234567.0, "1.2345678901234568e+16"},
+    {-2.5, "-2.5"},
+    {-0.0, "-0.0"},
+    {100.0, "100.0"},
+    {std::numeric_limits<double>::infinity(), "inf"},
+    {-std::numeric_limits<double>::infinity(), "-inf"},
+    {std::numeric_limits<double>::quiet_NaN(), "nan"},
   };
   for (const auto & c : cases) {
     EXPECT_EQ(python_float_repr(c.value), c.expected);
@@ -46,14 +48,14 @@ TEST(PythonFormat, StrReprChoosesQuotesAndEscapesLikePython)
     const char * text;
     const char * expected;
   } cases[] = {
-      {"a", "'a'"},
-      {"it's", "\"it's\""},
-      {"say \"hi\"", "'say \"hi\"'"},
-      {"both ' \"", "'both \\' \"'"},
-      {"tab\tnl\n", "'tab\\tnl\\n'"},
-      {"\xC3\xBC", "'\xC3\xBC'"},
-      {"\x7F", "'\\x7f'"},
-      {"back\\slash", "'back\\\\slash'"},
+    {"a", "'a'"},
+    {"it's", "\"it's\""},
+    {"say \"hi\"", "'say \"hi\"'"},
+    {"both ' \"", "'both \\' \"'"},
+    {"tab\tnl\n", "'tab\\tnl\\n'"},
+    {"\xC3\xBC", "'\xC3\xBC'"},
+    {"\x7F", "'\\x7f'"},
+    {"back\\slash", "'back\\\\slash'"},
   };
   for (const auto & c : cases) {
     EXPECT_EQ(python_str_repr(c.text), c.expected);

@@ -9,8 +9,10 @@
 
 #include "ros2cli/rate_monitor.hpp"
 
-namespace ros2cli {
-namespace {
+namespace ros2cli
+{
+namespace
+{
 
 using std::chrono::milliseconds;
 
@@ -35,8 +37,8 @@ TEST(RateMonitor, ReportsRateSpreadAndWindowOfInterArrivalTimes)
     monitor.message_received(start + milliseconds(offset));
   }
   EXPECT_EQ(
-      report(monitor),
-      "average rate: 6.667\n\tmin: 0.100s max: 0.200s std dev: 0.05000s window: 4\n");
+    report(monitor),
+    "average rate: 6.667\n\tmin: 0.100s max: 0.200s std dev: 0.05000s window: 4\n");
   // Without new messages there is nothing new to say.
   EXPECT_EQ(report(monitor), "");
 }
@@ -52,8 +54,8 @@ TEST(RateMonitor, OnlyTheLastWindowCounts)
     monitor.message_received(start + milliseconds(offset));
   }
   EXPECT_EQ(
-      report(monitor),
-      "average rate: 10.000\n\tmin: 0.100s max: 0.100s std dev: 0.00000s window: 2\n");
+    report(monitor),
+    "average rate: 10.000\n\tmin: 0.100s max: 0.100s std dev: 0.00000s window: 2\n");
 }
 
 }  // namespace

@@ -11,16 +11,26 @@
 #include "ros2cli/run_command.hpp"
 #include "workspace_fixture.hpp"
 
-namespace ros2cli {
-namespace {
+namespace ros2cli
+{
+namespace
+{
 
 using Words = std::vector<std::string>;
 
 TEST(RunCommandLine, EverythingAfterTheExecutableIsPassedOnUnchanged)
 {
   const RunRequest request = parse_run_command_line(
-      {"--prefix", "gdb -ex run --args", "demo", "talker", "--ros-args", "-p", "x:=1", "-h",
-       "--prefix", "--"});
+    {"--prefix",
+     "gdb -ex run --args",
+     "demo",
+     "talker",
+     "--ros-args",
+     "-p",
+     "x:=1",
+     "-h",
+     "--prefix",
+     "--"});
   EXPECT_EQ(request.prefix, "gdb -ex run --args");
   EXPECT_EQ(request.package, "demo");
   EXPECT_EQ(request.executable, "talker");
@@ -39,10 +49,10 @@ TEST(RunCommandLine, MissingNamesAndUnknownOptionsAreRefused)
     Words arguments;
     const char * message;
   } cases[] = {
-      {{}, "the following arguments are required: package_name, executable_name, argv"},
-      {{"demo"}, "the following arguments are required: executable_name, argv"},
-      {{"--prefix"}, "argument --prefix: expected one argument"},
-      {{"--bogus", "demo", "talker"}, "unrecognized arguments: --bogus"},
+    {{}, "the following arguments are required: package_name, executable_name, argv"},
+    {{"demo"}, "the following arguments are required: executable_name, argv"},
+    {{"--prefix"}, "argument --prefix: expected one argument"},
+    {{"--bogus", "demo", "talker"}, "unrecognized arguments: --bogus"},
   };
   for (const auto & c : cases) {
     try {
@@ -62,14 +72,14 @@ TEST(CommandPrefix, IsSplitAsAPosixShellSplitsWords)
     const char * prefix;
     Words words;
   } cases[] = {
-      {"gdb -ex run --args", {"gdb", "-ex", "run", "--args"}},
-      {"  xterm\t-e  ", {"xterm", "-e"}},
-      {"sh -c 'echo $0; exec \"$@\"'", {"sh", "-c", "echo $0; exec \"$@\""}},
-      {"a\"b c\"d", {"ab cd"}},
-      {"\"q\\\"uote \\\\ \\n\"", {"q\"uote \\ \\n"}},
-      {"one\\ word", {"one word"}},
-      {"''", {""}},
-      {"", {}},
+    {"gdb -ex run --args", {"gdb", "-ex", "run", "--args"}},
+    {"  xterm\t-e  ", {"xterm", "-e"}},
+    {"sh -c 'echo $0; exec \"$@\"'", {"sh", "-c", "echo $0; exec \"$@\""}},
+    {"a\"b c\"d", {"ab cd"}},
+    {"\"q\\\"uote \\\\ \\n\"", {"q\"uote \\ \\n"}},
+    {"one\\ word", {"one word"}},
+    {"''", {""}},
+    {"", {}},
   };
   for (const auto & c : cases) {
     EXPECT_EQ(split_command_prefix(c.prefix), c.words) << c.prefix;
@@ -100,11 +110,11 @@ TEST_F(RunWorkspace, ExecutablesAreFoundUnderTheFirstPrefixHoldingThePackage)
   EXPECT_EQ(package_prefix("other"), underlay);
   EXPECT_FALSE(package_prefix("../overlay"));
   EXPECT_EQ(
-      package_executables(overlay, "demo"),
-      (std::vector<std::filesystem::path>{
-          overlay / "lib/demo/talker", overlay / "lib/demo/tools/listener"}));
+    package_executables(overlay, "demo"),
+    (std::vector<std::filesystem::path>{
+      overlay / "lib/demo/talker", overlay / "lib/demo/tools/listener"}));
   EXPECT_EQ(
-      find_package_executable("demo", "listener"), (overlay / "lib/demo/tools/listener").string());
+    find_package_executable("demo", "listener"), (overlay / "lib/demo/tools/listener").string());
 
   RunRequest request;
   request.prefix = "env X=1";
@@ -112,8 +122,8 @@ TEST_F(RunWorkspace, ExecutablesAreFoundUnderTheFirstPrefixHoldingThePackage)
   request.executable = "talker";
   request.arguments = {"--ros-args", "-r", "a:=b"};
   EXPECT_EQ(
-      run_command_line(request),
-      (Words{"env", "X=1", (overlay / "lib/demo/talker").string(), "--ros-args", "-r", "a:=b"}));
+    run_command_line(request),
+    (Words{"env", "X=1", (overlay / "lib/demo/talker").string(), "--ros-args", "-r", "a:=b"}));
 }
 
 TEST_F(RunWorkspace, FailuresUseTheMessagesOfRos2Run)
@@ -130,11 +140,12 @@ TEST_F(RunWorkspace, FailuresUseTheMessagesOfRos2Run)
     const char * executable;
     std::string message;
   } cases[] = {
-      {"nothere", "talker", "Package 'nothere' not found"},
-      {"demo", "listener", "No executable found"},
-      {"demo", "twin",
-       "Multiple executables found:\n- " + (prefix / "lib/demo/a/twin").string() + "\n- " +
-           (prefix / "lib/demo/b/twin").string()},
+    {"nothere", "talker", "Package 'nothere' not found"},
+    {"demo", "listener", "No executable found"},
+    {"demo",
+     "twin",
+     "Multiple executables found:\n- " + (prefix / "lib/demo/a/twin").string() + "\n- " +
+       (prefix / "lib/demo/b/twin").string()},
   };
   for (const auto & c : cases) {
     try {

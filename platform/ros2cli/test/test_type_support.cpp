@@ -11,8 +11,10 @@
 #include "rosidl_typesupport_introspection_cpp/message_introspection.hpp"
 #include "rosidl_typesupport_introspection_cpp/service_introspection.hpp"
 
-namespace ros2cli {
-namespace {
+namespace ros2cli
+{
+namespace
+{
 
 namespace introspection = rosidl_typesupport_introspection_cpp;
 
@@ -29,11 +31,13 @@ TEST(TypeNames, RosAndDdsNamesConvertBothWays)
     const char * expected_ros;
     const char * dds;
   } cases[] = {
-      {"sensor_msgs/msg/LaserScan", "sensor_msgs/msg/LaserScan",
-       "sensor_msgs::msg::dds_::LaserScan_"},
-      {"std_msgs/Header", "std_msgs/msg/Header", "std_msgs::msg::dds_::Header_"},
-      {"lifecycle_msgs/srv/GetState_Request", "lifecycle_msgs/srv/GetState_Request",
-       "lifecycle_msgs::srv::dds_::GetState_Request_"},
+    {"sensor_msgs/msg/LaserScan",
+     "sensor_msgs/msg/LaserScan",
+     "sensor_msgs::msg::dds_::LaserScan_"},
+    {"std_msgs/Header", "std_msgs/msg/Header", "std_msgs::msg::dds_::Header_"},
+    {"lifecycle_msgs/srv/GetState_Request",
+     "lifecycle_msgs/srv/GetState_Request",
+     "lifecycle_msgs::srv::dds_::GetState_Request_"},
   };
   for (const auto & c : cases) {
     const InterfaceTypeName parsed = parse_ros_type_name(c.ros);
@@ -46,18 +50,25 @@ TEST(TypeNames, RosAndDdsNamesConvertBothWays)
 TEST(TypeNames, MalformedNamesAreRefusedWithTheText)
 {
   for (const char * text :
-       {"", "LaserScan", "sensor_msgs/msg/", "a/b/c/d", "sensor_msgs/msg/Laser Scan", "../x/msg/Y",
+       {"",
+        "LaserScan",
+        "sensor_msgs/msg/",
+        "a/b/c/d",
+        "sensor_msgs/msg/Laser Scan",
+        "../x/msg/Y",
         "sensor_msgs/foo/LaserScan"}) {
     try {
       parse_ros_type_name(text);
       ADD_FAILURE() << "accepted '" << text << "'";
     } catch (const UnknownTypeError & error) {
       EXPECT_NE(std::string(error.what()).find("'" + std::string(text) + "'"), std::string::npos)
-          << error.what();
+        << error.what();
     }
   }
   for (const char * text :
-       {"LaserScan", "sensor_msgs::msg::LaserScan", "DDS::ParticipantBuiltinTopicData",
+       {"LaserScan",
+        "sensor_msgs::msg::LaserScan",
+        "DDS::ParticipantBuiltinTopicData",
         "sensor_msgs::msg::dds_::LaserScan"}) {
     EXPECT_THROW(parse_dds_type_name(text), UnknownTypeError) << text;
   }
@@ -66,7 +77,7 @@ TEST(TypeNames, MalformedNamesAreRefusedWithTheText)
 TEST(TypeSupport, KnownMessageIsLoadedFromItsPackageLibrary)
 {
   const auto * support =
-      load_message_type_support(parse_ros_type_name("sensor_msgs/msg/LaserScan"));
+    load_message_type_support(parse_ros_type_name("sensor_msgs/msg/LaserScan"));
   const auto & members = members_of(support);
   EXPECT_STREQ(members.message_namespace_, "sensor_msgs::msg");
   EXPECT_STREQ(members.message_name_, "LaserScan");
@@ -75,14 +86,13 @@ TEST(TypeSupport, KnownMessageIsLoadedFromItsPackageLibrary)
 
   // The same type reached through its DDS name, as the graph reports it.
   EXPECT_EQ(
-      load_message_type_support(parse_dds_type_name("sensor_msgs::msg::dds_::LaserScan_")),
-      support);
+    load_message_type_support(parse_dds_type_name("sensor_msgs::msg::dds_::LaserScan_")), support);
 }
 
 TEST(TypeSupport, LoadedTypeBuildsAndPrintsADefaultMessage)
 {
   const auto * support =
-      load_message_type_support(parse_ros_type_name("geometry_msgs/msg/Quaternion"));
+    load_message_type_support(parse_ros_type_name("geometry_msgs/msg/Quaternion"));
   DynamicMessage message(support);
   EXPECT_EQ(message_to_yaml(message.members(), message.data()), "x: 0.0\ny: 0.0\nz: 0.0\nw: 1.0\n");
 }
@@ -90,7 +100,7 @@ TEST(TypeSupport, LoadedTypeBuildsAndPrintsADefaultMessage)
 TEST(TypeSupport, KnownServiceIsLoaded)
 {
   const auto * support =
-      load_service_type_support(parse_ros_type_name("lifecycle_msgs/srv/GetState"));
+    load_service_type_support(parse_ros_type_name("lifecycle_msgs/srv/GetState"));
   const auto * members = static_cast<const introspection::ServiceMembers *>(support->data);
   EXPECT_STREQ(members->service_name_, "GetState");
   EXPECT_STREQ(members->response_members_->members_[0].name_, "current_state");
@@ -103,8 +113,8 @@ TEST(TypeSupport, UnknownPackageOrTypeGivesAClearError)
     const char * type;
     const char * message_part;
   } cases[] = {
-      {"no_such_msgs/msg/Thing", "no type support for package 'no_such_msgs'"},
-      {"sensor_msgs/msg/NoSuchScan", "package 'sensor_msgs' has no message named 'msg/NoSuchScan'"},
+    {"no_such_msgs/msg/Thing", "no type support for package 'no_such_msgs'"},
+    {"sensor_msgs/msg/NoSuchScan", "package 'sensor_msgs' has no message named 'msg/NoSuchScan'"},
   };
   for (const auto & c : cases) {
     try {
@@ -117,8 +127,8 @@ TEST(TypeSupport, UnknownPackageOrTypeGivesAClearError)
     }
   }
   EXPECT_THROW(
-      load_service_type_support(parse_ros_type_name("lifecycle_msgs/srv/NoSuchService")),
-      UnknownTypeError);
+    load_service_type_support(parse_ros_type_name("lifecycle_msgs/srv/NoSuchService")),
+    UnknownTypeError);
 }
 
 }  // namespace

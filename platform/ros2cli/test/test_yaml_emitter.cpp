@@ -12,8 +12,10 @@
 #include "ros2cli/yaml_emitter.hpp"
 #include "ros2cli/yaml_node.hpp"
 
-namespace ros2cli {
-namespace {
+namespace ros2cli
+{
+namespace
+{
 
 struct StringCase
 {
@@ -25,62 +27,62 @@ struct StringCase
 // single-quoted when they would read back as another type or start with an indicator, double-quoted
 // when they hold characters single quotes cannot carry.
 const StringCase kStringCases[] = {
-    {"laser", "laser"},
-    {"", "''"},
-    {"true", "'true'"},
-    {"True", "'True'"},
-    {"yes", "'yes'"},
-    {"y", "y"},
-    {"off", "'off'"},
-    {"null", "'null'"},
-    {"~", "'~'"},
-    {"1.0", "'1.0'"},
-    {"1e5", "1e5"},
-    {"1.0e+5", "'1.0e+5'"},
-    {".5", "'.5'"},
-    {"123", "'123'"},
-    {"0x1F", "'0x1F'"},
-    {"017", "'017'"},
-    {"1_000", "'1_000'"},
-    {"12:30", "'12:30'"},
-    {"2024-01-01", "'2024-01-01'"},
-    {" lead", "' lead'"},
-    {"trail ", "'trail '"},
-    {"a: b", "'a: b'"},
-    {"a:b", "a:b"},
-    {"x:", "'x:'"},
-    {"- x", "'- x'"},
-    {"-x", "-x"},
-    {"#c", "'#c'"},
-    {"a #b", "'a #b'"},
-    {"a#b", "a#b"},
-    {"it's", "it's"},
-    {"'q'", "'''q'''"},
-    {"\"dq\"", "'\"dq\"'"},
-    {"a\tb", "\"a\\tb\""},
-    {"\xC3\xBC", "\xC3\xBC"},
-    {"[x]", "'[x]'"},
-    {"x]", "x]"},
-    {"{a}", "'{a}'"},
-    {"&a", "'&a'"},
-    {"*a", "'*a'"},
-    {"!t", "'!t'"},
-    {"|", "'|'"},
-    {"%", "'%'"},
-    {"`", "'`'"},
-    {"?", "'?'"},
-    {"? x", "'? x'"},
-    {"a, b", "a, b"},
-    {"---", "'---'"},
-    {"...x", "'...x'"},
-    {"a\nb", "'a\n\n  b'"},
-    {"a\n\nb", "'a\n\n\n  b'"},
-    {"\n", "'\n\n  '"},
-    {"a \nb", "\"a \\nb\""},
-    {"a\n b", "\"a\\n b\""},
-    {"\xC3\xA9\x07", "\"\xC3\xA9\\a\""},
-    {"=", "'='"},
-    {"<<", "'<<'"},
+  {"laser", "laser"},
+  {"", "''"},
+  {"true", "'true'"},
+  {"True", "'True'"},
+  {"yes", "'yes'"},
+  {"y", "y"},
+  {"off", "'off'"},
+  {"null", "'null'"},
+  {"~", "'~'"},
+  {"1.0", "'1.0'"},
+  {"1e5", "1e5"},
+  {"1.0e+5", "'1.0e+5'"},
+  {".5", "'.5'"},
+  {"123", "'123'"},
+  {"0x1F", "'0x1F'"},
+  {"017", "'017'"},
+  {"1_000", "'1_000'"},
+  {"12:30", "'12:30'"},
+  {"2024-01-01", "'2024-01-01'"},
+  {" lead", "' lead'"},
+  {"trail ", "'trail '"},
+  {"a: b", "'a: b'"},
+  {"a:b", "a:b"},
+  {"x:", "'x:'"},
+  {"- x", "'- x'"},
+  {"-x", "-x"},
+  {"#c", "'#c'"},
+  {"a #b", "'a #b'"},
+  {"a#b", "a#b"},
+  {"it's", "it's"},
+  {"'q'", "'''q'''"},
+  {"\"dq\"", "'\"dq\"'"},
+  {"a\tb", "\"a\\tb\""},
+  {"\xC3\xBC", "\xC3\xBC"},
+  {"[x]", "'[x]'"},
+  {"x]", "x]"},
+  {"{a}", "'{a}'"},
+  {"&a", "'&a'"},
+  {"*a", "'*a'"},
+  {"!t", "'!t'"},
+  {"|", "'|'"},
+  {"%", "'%'"},
+  {"`", "'`'"},
+  {"?", "'?'"},
+  {"? x", "'? x'"},
+  {"a, b", "a, b"},
+  {"---", "'---'"},
+  {"...x", "'...x'"},
+  {"a\nb", "'a\n\n  b'"},
+  {"a\n\nb", "'a\n\n\n  b'"},
+  {"\n", "'\n\n  '"},
+  {"a \nb", "\"a \\nb\""},
+  {"a\n b", "\"a\\n b\""},
+  {"\xC3\xA9\x07", "\"\xC3\xA9\\a\""},
+  {"=", "'='"},
+  {"<<", "'<<'"},
 };
 
 TEST(YamlEmitter, StringScalarsAreQuotedAsPyYamlQuotesThem)
@@ -106,18 +108,18 @@ struct FloatCase
 TEST(YamlEmitter, FloatsAreWrittenAsPyYamlWritesPythonFloats)
 {
   const FloatCase cases[] = {
-      {0.0, "0.0"},
-      {-0.0, "-0.0"},
-      {1.0, "1.0"},
-      {0.1, "0.1"},
-      {static_cast<double>(0.1f), "0.10000000149011612"},
-      {1e-05, "1.0e-05"},
-      {1.5e-07, "1.5e-07"},
-      {1e16, "1.0e+16"},
-      {1e15, "1000000000000000.0"},
-      {std::numeric_limits<double>::infinity(), ".inf"},
-      {-std::numeric_limits<double>::infinity(), "-.inf"},
-      {std::numeric_limits<double>::quiet_NaN(), ".nan"},
+    {0.0, "0.0"},
+    {-0.0, "-0.0"},
+    {1.0, "1.0"},
+    {0.1, "0.1"},
+    {static_cast<double>(0.1f), "0.10000000149011612"},
+    {1e-05, "1.0e-05"},
+    {1.5e-07, "1.5e-07"},
+    {1e16, "1.0e+16"},
+    {1e15, "1000000000000000.0"},
+    {std::numeric_limits<double>::infinity(), ".inf"},
+    {-std::numeric_limits<double>::infinity(), "-.inf"},
+    {std::numeric_limits<double>::quiet_NaN(), ".nan"},
   };
   for (const FloatCase & c : cases) {
     EXPECT_EQ(YamlNode::floating(c.value).text(), c.expected) << c.value;
@@ -147,17 +149,17 @@ TEST(YamlEmitter, CollectionsAreLaidOutInBlockStyle)
   // Same layout as yaml.dump({'c': {'d': [{'e': 1, 'f': []}, {}, [True, None]], 'g': 2**64-1},
   // 'h': {}, 'i': 'x'}).
   EXPECT_EQ(
-      to_yaml(root),
-      "c:\n"
-      "  d:\n"
-      "  - e: 1\n"
-      "    f: []\n"
-      "  - {}\n"
-      "  - - true\n"
-      "    - null\n"
-      "  g: 18446744073709551615\n"
-      "h: {}\n"
-      "i: x\n");
+    to_yaml(root),
+    "c:\n"
+    "  d:\n"
+    "  - e: 1\n"
+    "    f: []\n"
+    "  - {}\n"
+    "  - - true\n"
+    "    - null\n"
+    "  g: 18446744073709551615\n"
+    "h: {}\n"
+    "i: x\n");
 }
 
 TEST(YamlEmitter, KeysAreQuotedLikeValues)

@@ -45,13 +45,14 @@ protected:
     std::filesystem::create_directories(prefix);
     const std::string current = getenv("AMENT_PREFIX_PATH");
     setenv(
-        "AMENT_PREFIX_PATH",
-        (current.empty() ? prefix.string() : current + ":" + prefix.string()).c_str(), 1);
+      "AMENT_PREFIX_PATH",
+      (current.empty() ? prefix.string() : current + ":" + prefix.string()).c_str(),
+      1);
     return prefix;
   }
 
   static void write(
-      const std::filesystem::path & path, const std::string & content, bool executable = false)
+    const std::filesystem::path & path, const std::string & content, bool executable = false)
   {
     std::filesystem::create_directories(path.parent_path());
     std::ofstream(path) << content;

@@ -4,9 +4,11 @@
 #include <limits>
 #include <vector>
 
-namespace tuw {
+namespace tuw
+{
 
-namespace {
+namespace
+{
 
 /// Gap lengths are compared in single precision, as the robots' tuning assumes. Saturating keeps
 /// the narrowing defined for distances beyond the float range.
@@ -33,7 +35,7 @@ bool spans_more_than(std::size_t from, int min_points, std::size_t to)
 }  // namespace
 
 std::vector<LineSegment2D> & LineSegment2DDetector::start(
-    const std::vector<Point2D> & points, std::vector<LineSegment2D> & segments)
+  const std::vector<Point2D> & points, std::vector<LineSegment2D> & segments)
 {
   find_connected_runs(points);
   for (const IndexRange & run : runs_) {
@@ -77,8 +79,9 @@ void LineSegment2DDetector::find_connected_runs(const std::vector<Point2D> & poi
 }
 
 void LineSegment2DDetector::split_run(
-    const std::vector<Point2D> & points, const IndexRange & run,
-    std::vector<LineSegment2D> & segments)
+  const std::vector<Point2D> & points,
+  const IndexRange & run,
+  std::vector<LineSegment2D> & segments)
 {
   // Depth-first over an explicit stack: the left part of a split is examined before the right
   // one, so segments come out in scan order, and no run length can exhaust the call stack.

@@ -4,7 +4,8 @@
 
 #include "tuw_geometry/linesegment2d.hpp"
 
-namespace {
+namespace
+{
 
 using tuw::LineSegment2D;
 using tuw::Point2D;
@@ -45,14 +46,14 @@ TEST(LineSegment2D, DistanceIsToTheSegmentNotTheLine)
     double expected;
   };
   const Case cases[] = {
-      {{2.0, 3.0}, 3.0},   // foot inside the segment
-      {{2.0, -3.0}, 3.0},  // other side
-      {{-3.0, 4.0}, 5.0},  // before p0: distance to p0
-      {{7.0, 4.0}, 5.0},   // beyond p1: distance to p1
-      {{0.0, 0.0}, 0.0},   // on p0
-      {{4.0, 0.0}, 0.0},   // on p1
-      {{1.0, 0.0}, 0.0},   // on the segment
-      {{-1.0, 0.0}, 1.0},  // on the line, outside the segment
+    {{2.0, 3.0}, 3.0},   // foot inside the segment
+    {{2.0, -3.0}, 3.0},  // other side
+    {{-3.0, 4.0}, 5.0},  // before p0: distance to p0
+    {{7.0, 4.0}, 5.0},   // beyond p1: distance to p1
+    {{0.0, 0.0}, 0.0},   // on p0
+    {{4.0, 0.0}, 0.0},   // on p1
+    {{1.0, 0.0}, 0.0},   // on the segment
+    {{-1.0, 0.0}, 1.0},  // on the line, outside the segment
   };
   for (const Case & c : cases) {
     EXPECT_DOUBLE_EQ(s.distanceTo(c.p), c.expected) << c.p.x() << ", " << c.p.y();

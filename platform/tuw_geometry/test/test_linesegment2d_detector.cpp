@@ -8,7 +8,8 @@
 
 #include "tuw_geometry/linesegment2d_detector.hpp"
 
-namespace {
+namespace
+{
 
 using tuw::LineSegment2D;
 using tuw::LineSegment2DDetector;
@@ -16,7 +17,7 @@ using tuw::LineSegment2DDetectorParameter;
 using tuw::Point2D;
 
 std::vector<LineSegment2D> extract(
-    const std::vector<Point2D> & points, const LineSegment2DDetectorParameter & config = {})
+  const std::vector<Point2D> & points, const LineSegment2DDetectorParameter & config = {})
 {
   LineSegment2DDetector detector;
   detector.config_ = config;
@@ -217,7 +218,9 @@ TEST(LineSegment2DDetector, DegenerateSettingsTerminate)
 class ReferenceExtractor
 {
 public:
-  explicit ReferenceExtractor(const LineSegment2DDetectorParameter & config) : config_(config) {}
+  explicit ReferenceExtractor(const LineSegment2DDetectorParameter & config) : config_(config)
+  {
+  }
 
   std::vector<LineSegment2D> run(const std::vector<Point2D> & points)
   {
@@ -265,8 +268,10 @@ private:
   }
 
   void split(
-      const std::vector<Point2D> & points, long i0, long i1,
-      std::vector<LineSegment2D> & segments) const
+    const std::vector<Point2D> & points,
+    long i0,
+    long i1,
+    std::vector<LineSegment2D> & segments) const
   {
     const LineSegment2D chord(points.at(i0), points.at(i1));
     double d_max = 0.0;
@@ -285,8 +290,8 @@ private:
         split(points, i_max, i1, segments);
       }
     } else if (
-        chord.length() >= config_.min_length &&
-        static_cast<double>(i1 - i0 + 2) / chord.length() >= config_.min_points_per_unit) {
+      chord.length() >= config_.min_length &&
+      static_cast<double>(i1 - i0 + 2) / chord.length() >= config_.min_points_per_unit) {
       segments.push_back(chord);
     }
   }

@@ -2,7 +2,8 @@
 
 #include "tuw_geometry/point2d.hpp"
 
-namespace {
+namespace
+{
 
 TEST(Point2D, DistanceAndRadiusAreEuclidean)
 {

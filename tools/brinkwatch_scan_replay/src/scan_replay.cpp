@@ -15,7 +15,8 @@
 #include "rclcpp/rclcpp.hpp"
 #include "sensor_msgs/msg/laser_scan.hpp"
 
-namespace {
+namespace
+{
 
 builtin_interfaces::msg::Time wall_time_now()
 {
@@ -28,8 +29,8 @@ builtin_interfaces::msg::Time wall_time_now()
 }
 
 bool wait_for_subscriber(
-    const rclcpp::Publisher<sensor_msgs::msg::LaserScan> & publisher,
-    std::chrono::duration<double> limit)
+  const rclcpp::Publisher<sensor_msgs::msg::LaserScan> & publisher,
+  std::chrono::duration<double> limit)
 {
   const auto deadline = std::chrono::steady_clock::now() + limit;
   while (rclcpp::ok() && publisher.get_subscription_count() == 0) {
@@ -71,11 +72,14 @@ int main(int argc, char ** argv)
   const auto scanner = scenes::lidar_270();
   const auto poses = scenes::approach(escalator, start_x, end_x, static_cast<std::size_t>(frames));
   RCLCPP_INFO(
-      node->get_logger(), "replaying %zu scans on '%s' at %.1f Hz", poses.size(), topic.c_str(),
-      rate_hz);
+    node->get_logger(),
+    "replaying %zu scans on '%s' at %.1f Hz",
+    poses.size(),
+    topic.c_str(),
+    rate_hz);
 
   const auto period = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-      std::chrono::duration<double>(1.0 / rate_hz));
+    std::chrono::duration<double>(1.0 / rate_hz));
   auto next = std::chrono::steady_clock::now();
   scenes::NoiseModel noise;
   for (const auto & pose : poses) {

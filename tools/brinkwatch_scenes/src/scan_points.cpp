@@ -3,7 +3,8 @@
 #include <cmath>
 #include <cstddef>
 
-namespace brinkwatch_scenes {
+namespace brinkwatch_scenes
+{
 
 std::vector<tuw::Point2D> to_points(const SimulatedScan & scan, const SampleWindow & window)
 {
@@ -17,7 +18,7 @@ std::vector<tuw::Point2D> to_points(const SimulatedScan & scan, const SampleWind
       continue;
     }
     const double angle =
-        static_cast<float>(i) * scan.config.angle_increment + scan.config.angle_min;
+      static_cast<float>(i) * scan.config.angle_increment + scan.config.angle_min;
     points.emplace_back(std::cos(angle) * range, range * std::sin(angle));
   }
   return points;

@@ -5,9 +5,11 @@
 #include <optional>
 #include <random>
 
-namespace brinkwatch_scenes {
+namespace brinkwatch_scenes
+{
 
-namespace {
+namespace
+{
 
 constexpr double kPi = 3.14159265358979323846;
 
@@ -54,8 +56,8 @@ std::optional<Hit> nearest_hit(const World & world, double ox, double oy, double
 
 float ScanConfig::angle_max() const
 {
-  return beam_count == 0 ? angle_min
-                         : static_cast<float>(beam_count - 1) * angle_increment + angle_min;
+  return beam_count == 0 ? angle_min :
+                           static_cast<float>(beam_count - 1) * angle_increment + angle_min;
 }
 
 ScanConfig lidar_270()
@@ -71,7 +73,7 @@ ScanConfig lidar_360(std::uint32_t beam_count)
 }
 
 SimulatedScan cast_scan(
-    const World & world, const Pose2D & pose, const ScanConfig & config, const NoiseModel & noise)
+  const World & world, const Pose2D & pose, const ScanConfig & config, const NoiseModel & noise)
 {
   SimulatedScan scan{config, {}, {}};
   scan.ranges.reserve(config.beam_count);
@@ -82,7 +84,7 @@ SimulatedScan cast_scan(
   for (std::uint32_t i = 0; i < config.beam_count; ++i) {
     const float beam = static_cast<float>(i) * config.angle_increment + config.angle_min;
     const std::optional<Hit> hit =
-        nearest_hit(world, pose.x, pose.y, pose.yaw + static_cast<double>(beam));
+      nearest_hit(world, pose.x, pose.y, pose.yaw + static_cast<double>(beam));
     // Drawn for every beam, so that one beam's fate does not shift the noise of the others.
     const double error = noise.range_sigma > 0.0 ? range_error(rng) : 0.0;
     if (!hit || hit->distance > config.range_max) {

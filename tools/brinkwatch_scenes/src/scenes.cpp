@@ -3,14 +3,15 @@
 #include <cmath>
 #include <random>
 
-namespace brinkwatch_scenes {
+namespace brinkwatch_scenes
+{
 
 World escalator_entrance(const EscalatorSpec & spec)
 {
   const double half = spec.spacing / 2.0;
   return World{{
-      {0.0, half, spec.edge_length, half, spec.intensity},
-      {0.0, -half, spec.edge_length, -half, spec.intensity},
+    {0.0, half, spec.edge_length, half, spec.intensity},
+    {0.0, -half, spec.edge_length, -half, spec.intensity},
   }};
 }
 
@@ -20,7 +21,7 @@ Pose2D beside_edge_pose(const EscalatorSpec & spec, double gap_to_left)
 }
 
 std::vector<Pose2D> approach(
-    const EscalatorSpec & spec, double start_x, double end_x, std::size_t count, double gap_to_left)
+  const EscalatorSpec & spec, double start_x, double end_x, std::size_t count, double gap_to_left)
 {
   std::vector<Pose2D> poses;
   const double y = spec.spacing / 2.0 - gap_to_left;
@@ -36,8 +37,8 @@ World corridor(const CorridorSpec & spec)
   const double half_length = spec.length / 2.0;
   const double half_width = spec.width / 2.0;
   return World{{
-      {-half_length, half_width, half_length, half_width, spec.intensity},
-      {-half_length, -half_width, half_length, -half_width, spec.intensity},
+    {-half_length, half_width, half_length, half_width, spec.intensity},
+    {-half_length, -half_width, half_length, -half_width, spec.intensity},
   }};
 }
 
@@ -46,15 +47,15 @@ World open_room(double width, double depth, float intensity)
   const double x = width / 2.0;
   const double y = depth / 2.0;
   return World{{
-      {-x, -y, x, -y, intensity},
-      {x, -y, x, y, intensity},
-      {x, y, -x, y, intensity},
-      {-x, y, -x, -y, intensity},
+    {-x, -y, x, -y, intensity},
+    {x, -y, x, y, intensity},
+    {x, y, -x, y, intensity},
+    {-x, y, -x, -y, intensity},
   }};
 }
 
 World clutter(
-    std::uint32_t seed, std::size_t count, double radius_min, double radius_max, float intensity)
+  std::uint32_t seed, std::size_t count, double radius_min, double radius_max, float intensity)
 {
   std::mt19937 rng(seed);
   std::uniform_real_distribution<double> unit(0.0, 1.0);

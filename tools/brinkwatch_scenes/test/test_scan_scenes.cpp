@@ -8,7 +8,8 @@
 #include "brinkwatch_scenes/brinkwatch_scenes.hpp"
 #include "brinkwatch_scenes/laser_scan.hpp"
 
-namespace {
+namespace
+{
 
 using brinkwatch_scenes::NoiseModel;
 using brinkwatch_scenes::Pose2D;
@@ -145,8 +146,8 @@ TEST(Scenes, EscalatorApproachAndSettings)
   EXPECT_EQ(defaults.line_feature_length, 10.0);
   EXPECT_EQ(defaults.unsafe_distance, 1.0);
   EXPECT_EQ(
-      brinkwatch_scenes::demo_escalator().edge_length,
-      brinkwatch_scenes::demo_settings().line_feature_length);
+    brinkwatch_scenes::demo_escalator().edge_length,
+    brinkwatch_scenes::demo_settings().line_feature_length);
 }
 
 TEST(Scenes, WorldsCombineAndMove)
@@ -162,7 +163,7 @@ TEST(Scenes, WorldsCombineAndMove)
 TEST(Scenes, FillLaserScan)
 {
   const auto scan = brinkwatch_scenes::cast_scan(
-      brinkwatch_scenes::open_room(), {0, 0, 0}, brinkwatch_scenes::lidar_270(), kExact);
+    brinkwatch_scenes::open_room(), {0, 0, 0}, brinkwatch_scenes::lidar_270(), kExact);
   sensor_msgs::msg::LaserScan message;
   brinkwatch_scenes::fill_laser_scan(scan, message);
   EXPECT_EQ(message.ranges.size(), 1081U);

@@ -19,8 +19,10 @@
 #include "launch.hpp"
 #include "terminal_reader.hpp"
 
-namespace process_testing {
-namespace {
+namespace process_testing
+{
+namespace
+{
 
 constexpr auto kPollPeriod = std::chrono::milliseconds(10);
 
@@ -29,7 +31,9 @@ class ScopedDescriptor
 {
 public:
   ScopedDescriptor() = default;
-  explicit ScopedDescriptor(int fd) : fd_(fd) {}
+  explicit ScopedDescriptor(int fd) : fd_(fd)
+  {
+  }
   ~ScopedDescriptor()
   {
     if (fd_ >= 0) {
@@ -43,8 +47,14 @@ public:
     std::swap(fd_, other.fd_);
     return *this;
   }
-  int get() const { return fd_; }
-  int release() { return std::exchange(fd_, -1); }
+  int get() const
+  {
+    return fd_;
+  }
+  int release()
+  {
+    return std::exchange(fd_, -1);
+  }
 
 private:
   int fd_ = -1;
@@ -55,7 +65,7 @@ ScopedDescriptor create_capture_file(std::string & path)
 {
   const char * directory = std::getenv("TMPDIR");
   std::string name =
-      std::string(directory != nullptr ? directory : "/tmp") + "/child_output_XXXXXX";
+    std::string(directory != nullptr ? directory : "/tmp") + "/child_output_XXXXXX";
   const int fd = mkostemp(name.data(), O_CLOEXEC);
   if (fd < 0) {
     throw std::system_error(errno, std::generic_category(), "creating " + name);
@@ -64,7 +74,10 @@ ScopedDescriptor create_capture_file(std::string & path)
   return ScopedDescriptor(fd);
 }
 
-ScopedDescriptor open_null() { return ScopedDescriptor(open("/dev/null", O_RDWR | O_CLOEXEC)); }
+ScopedDescriptor open_null()
+{
+  return ScopedDescriptor(open("/dev/null", O_RDWR | O_CLOEXEC));
+}
 
 std::string read_file(const std::string & path)
 {
@@ -103,7 +116,7 @@ ChildProcess::ChildProcess(const std::vector<std::string> & argv, const Options 
         break;
       case Output::kTerminal:
         terminal_reader_ =
-            std::make_unique<TerminalReader>(create_capture_file(output_path_).release());
+          std::make_unique<TerminalReader>(create_capture_file(output_path_).release());
         setup.input = terminal_reader_->child_end();
         setup.output = terminal_reader_->child_end();
         setup.output_is_terminal = true;
@@ -165,9 +178,15 @@ void ChildProcess::unlink_captures()
   }
 }
 
-std::string ChildProcess::output() const { return read_file(output_path_); }
+std::string ChildProcess::output() const
+{
+  return read_file(output_path_);
+}
 
-std::string ChildProcess::errors() const { return read_file(errors_path_); }
+std::string ChildProcess::errors() const
+{
+  return read_file(errors_path_);
+}
 
 std::size_t ChildProcess::count(const std::string & text) const
 {
@@ -180,7 +199,7 @@ std::size_t ChildProcess::count(const std::string & text) const
 }
 
 bool ChildProcess::wait_for_output(
-    const std::string & text, std::chrono::milliseconds timeout, std::size_t times)
+  const std::string & text, std::chrono::milliseconds timeout, std::size_t times)
 {
   const auto deadline = std::chrono::steady_clock::now() + timeout;
   for (;;) {
@@ -197,7 +216,7 @@ bool ChildProcess::wait_for_output(
 }
 
 std::optional<std::string> ChildProcess::wait_for_line(
-    const std::string & prefix, std::chrono::milliseconds timeout)
+  const std::string & prefix, std::chrono::milliseconds timeout)
 {
   const auto deadline = std::chrono::steady_clock::now() + timeout;
   for (;;) {
@@ -218,9 +237,15 @@ std::optional<std::string> ChildProcess::wait_for_line(
   }
 }
 
-void ChildProcess::send_signal(int signal) const { kill(pid_, signal); }
+void ChildProcess::send_signal(int signal) const
+{
+  kill(pid_, signal);
+}
 
-bool ChildProcess::running() { return !try_reap(false); }
+bool ChildProcess::running()
+{
+  return !try_reap(false);
+}
 
 std::optional<int> ChildProcess::wait_for_exit(std::chrono::milliseconds timeout)
 {

@@ -15,13 +15,15 @@
 
 extern char ** environ;
 
-namespace process_testing::detail {
-namespace {
+namespace process_testing::detail
+{
+namespace
+{
 
 /// Settings a clean environment still carries: sanitizer findings of a child must reach the test
 /// log, and the child must find its libraries and helper programs.
 const char * const kAlwaysInherited[] = {
-    "ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS", "LD_LIBRARY_PATH", "PATH"};
+  "ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS", "LD_LIBRARY_PATH", "PATH"};
 
 std::vector<char *> pointers_to(std::vector<std::string> & strings)
 {
@@ -42,7 +44,7 @@ std::vector<std::string> child_environment(const Options & options)
     const std::string text = *entry;
     const size_t equals = text.find('=');
     merged.emplace(
-        text.substr(0, equals), equals == std::string::npos ? "" : text.substr(equals + 1));
+      text.substr(0, equals), equals == std::string::npos ? "" : text.substr(equals + 1));
   }
   if (options.clean_environment) {
     Environment kept;
@@ -80,8 +82,10 @@ std::string find_program(const std::string & name)
 }
 
 pid_t spawn(
-    const std::string & program, std::vector<std::string> argv,
-    std::vector<std::string> environment, const ChildSetup & setup)
+  const std::string & program,
+  std::vector<std::string> argv,
+  std::vector<std::string> environment,
+  const ChildSetup & setup)
 {
   const std::vector<char *> argv_pointers = pointers_to(argv);
   const std::vector<char *> environment_pointers = pointers_to(environment);

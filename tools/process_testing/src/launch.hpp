@@ -11,7 +11,8 @@
 
 #include "process_testing/child_process.hpp"
 
-namespace process_testing::detail {
+namespace process_testing::detail
+{
 
 /// What the child sets up between fork and exec. Descriptors for its standard streams; -1 keeps
 /// the parent's.
@@ -34,8 +35,10 @@ std::string find_program(const std::string & name);
 /// Forks and executes `program`. Everything the child needs is prepared before the fork, so that
 /// the child of a multi-threaded parent calls only async-signal-safe functions.
 pid_t spawn(
-    const std::string & program, std::vector<std::string> argv,
-    std::vector<std::string> environment, const ChildSetup & setup);
+  const std::string & program,
+  std::vector<std::string> argv,
+  std::vector<std::string> environment,
+  const ChildSetup & setup);
 
 }  // namespace process_testing::detail
 

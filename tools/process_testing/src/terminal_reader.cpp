@@ -12,7 +12,8 @@
 #include <string>
 #include <system_error>
 
-namespace process_testing {
+namespace process_testing
+{
 
 ChildProcess::TerminalReader::TerminalReader(int sink) : sink_(sink)
 {
@@ -26,8 +27,9 @@ ChildProcess::TerminalReader::TerminalReader(int sink) : sink_(sink)
     throw std::system_error(error, std::generic_category(), "pseudo terminal");
   }
   char name[128];
-  if (ptsname_r(controller_, name, sizeof name) != 0 ||
-      (child_end_ = open(name, O_RDWR | O_NOCTTY | O_CLOEXEC)) < 0) {
+  if (
+    ptsname_r(controller_, name, sizeof name) != 0 ||
+    (child_end_ = open(name, O_RDWR | O_NOCTTY | O_CLOEXEC)) < 0) {
     const int error = errno;
     close(controller_);
     close(sink_);

@@ -9,7 +9,8 @@
 
 #include "process_testing/child_process.hpp"
 
-namespace process_testing {
+namespace process_testing
+{
 
 /// A pseudo terminal whose output is copied into a file by a thread of its own, so that the child
 /// never blocks on a full terminal and the file reads like any captured output.
@@ -25,7 +26,10 @@ public:
 
   /// The terminal end for the child. The parent must close it (close_child_end) once the child
   /// has started, or the terminal never reports its end.
-  int child_end() const { return child_end_; }
+  int child_end() const
+  {
+    return child_end_;
+  }
   void close_child_end();
   /// Starts copying.
   void start();

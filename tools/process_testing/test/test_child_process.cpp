@@ -15,7 +15,8 @@
 
 #include "process_testing/child_process.hpp"
 
-namespace {
+namespace
+{
 
 using namespace std::chrono_literals;
 using process_testing::ChildProcess;
@@ -24,7 +25,10 @@ using process_testing::Options;
 using process_testing::Output;
 
 /// A shell running `script`.
-std::vector<std::string> shell(const std::string & script) { return {"/bin/sh", "-c", script}; }
+std::vector<std::string> shell(const std::string & script)
+{
+  return {"/bin/sh", "-c", script};
+}
 
 struct StreamCase
 {
@@ -51,15 +55,15 @@ TEST_P(Streams, EachStreamLandsWhereItWasSent)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    ChildProcess, Streams,
-    ::testing::Values(
-        StreamCase{"merged", Output::kCapture, Errors::kWithOutput, "out\nerr\nout again\n", ""},
-        StreamCase{"apart", Output::kCapture, Errors::kCapture, "out\nout again\n", "err\n"},
-        StreamCase{"errors_only", Output::kDiscard, Errors::kCapture, "", "err\n"},
-        StreamCase{"output_only", Output::kCapture, Errors::kDiscard, "out\nout again\n", ""},
-        StreamCase{
-            "terminal", Output::kTerminal, Errors::kWithOutput, "out\nerr\nout again\n", ""}),
-    [](const ::testing::TestParamInfo<StreamCase> & param_info) { return param_info.param.name; });
+  ChildProcess,
+  Streams,
+  ::testing::Values(
+    StreamCase{"merged", Output::kCapture, Errors::kWithOutput, "out\nerr\nout again\n", ""},
+    StreamCase{"apart", Output::kCapture, Errors::kCapture, "out\nout again\n", "err\n"},
+    StreamCase{"errors_only", Output::kDiscard, Errors::kCapture, "", "err\n"},
+    StreamCase{"output_only", Output::kCapture, Errors::kDiscard, "out\nout again\n", ""},
+    StreamCase{"terminal", Output::kTerminal, Errors::kWithOutput, "out\nerr\nout again\n", ""}),
+  [](const ::testing::TestParamInfo<StreamCase> & param_info) { return param_info.param.name; });
 
 TEST(ChildProcess, TerminalIsATerminalForEveryStandardStream)
 {
@@ -77,9 +81,8 @@ TEST(ChildProcess, OutputLargerThanAnyKernelBufferNeverBlocksTheChild)
     options.output = output;
     // About 1 MB, far beyond pipe and terminal buffers, read only after the child has ended.
     ChildProcess child(
-        shell(
-            "i=0; while [ $i -lt 20000 ]; do echo " + std::string(50, 'x') + "; i=$((i+1)); done"),
-        options);
+      shell("i=0; while [ $i -lt 20000 ]; do echo " + std::string(50, 'x') + "; i=$((i+1)); done"),
+      options);
     ASSERT_EQ(child.wait_for_exit(60s), 0);
     EXPECT_EQ(child.count(std::string(50, 'x') + "\n"), 20000U);
   }
@@ -92,8 +95,8 @@ TEST(ChildProcess, EnvironmentOverridesReplaceOrAddVariables)
   Options options;
   options.environment = {{"PROCESS_TESTING_REPLACED", "new"}, {"PROCESS_TESTING_ADDED", "added"}};
   ChildProcess child(
-      shell("echo \"$PROCESS_TESTING_INHERITED|$PROCESS_TESTING_REPLACED|$PROCESS_TESTING_ADDED\""),
-      options);
+    shell("echo \"$PROCESS_TESTING_INHERITED|$PROCESS_TESTING_REPLACED|$PROCESS_TESTING_ADDED\""),
+    options);
   EXPECT_EQ(child.wait(), 0);
   EXPECT_EQ(child.output(), "from parent|new|added\n");
 }
@@ -106,9 +109,9 @@ TEST(ChildProcess, CleanEnvironmentKeepsOnlyOverridesAndTheSettingsChildrenNeed)
   options.clean_environment = true;
   options.environment = {{"PROCESS_TESTING_ADDED", "added"}};
   ChildProcess child(
-      shell("echo \"[$PROCESS_TESTING_INHERITED][$PROCESS_TESTING_ADDED][${ASAN_OPTIONS+set}]"
-            "[${PATH:+set}][${HOME+set}]\""),
-      options);
+    shell("echo \"[$PROCESS_TESTING_INHERITED][$PROCESS_TESTING_ADDED][${ASAN_OPTIONS+set}]"
+          "[${PATH:+set}][${HOME+set}]\""),
+    options);
   EXPECT_EQ(child.wait(), 0);
   EXPECT_EQ(child.output(), "[][added][set][set][]\n");
 }
@@ -133,18 +136,20 @@ TEST_P(ExitCodes, AreReportedTheWayAShellReportsThem)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    ChildProcess, ExitCodes,
-    ::testing::Values(
-        ExitCase{"success", shell("exit 0"), 0}, ExitCase{"failure", shell("exit 3"), 3},
-        ExitCase{"killed_by_signal", shell("kill -TERM $$"), 128 + SIGTERM},
-        ExitCase{"found_in_path", {"sh", "-c", "exit 5"}, 5},
-        ExitCase{"not_executable", {"/nonexistent/program"}, 127}),
-    [](const ::testing::TestParamInfo<ExitCase> & param_info) { return param_info.param.name; });
+  ChildProcess,
+  ExitCodes,
+  ::testing::Values(
+    ExitCase{"success", shell("exit 0"), 0},
+    ExitCase{"failure", shell("exit 3"), 3},
+    ExitCase{"killed_by_signal", shell("kill -TERM $$"), 128 + SIGTERM},
+    ExitCase{"found_in_path", {"sh", "-c", "exit 5"}, 5},
+    ExitCase{"not_executable", {"/nonexistent/program"}, 127}),
+  [](const ::testing::TestParamInfo<ExitCase> & param_info) { return param_info.param.name; });
 
 TEST(ChildProcess, SignalsReachTheChild)
 {
   ChildProcess child(
-      shell("trap 'echo got usr1; exit 7' USR1; echo ready; while :; do sleep 0.05; done"));
+    shell("trap 'echo got usr1; exit 7' USR1; echo ready; while :; do sleep 0.05; done"));
   ASSERT_TRUE(child.wait_for_output("ready", 10s)) << child.output();
   EXPECT_TRUE(child.running());
   EXPECT_EQ(child.wait_for_exit(50ms), std::nullopt);

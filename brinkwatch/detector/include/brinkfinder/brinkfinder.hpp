@@ -10,7 +10,8 @@
 #include "tuw_geometry/point2d.hpp"
 #include "visualization_msgs/msg/marker.hpp"
 
-namespace method {
+namespace method
+{
 
 /// Settings of one escalator detector. Lengths and distances in metres, in the sensor frame.
 struct BrinkfinderParam
@@ -57,8 +58,8 @@ public:
    *   was built without a parameter record
    */
   bool run(
-      const std::vector<tuw::Point2D> & points,
-      std::shared_ptr<std::vector<visualization_msgs::msg::Marker>> markers);
+    const std::vector<tuw::Point2D> & points,
+    std::shared_ptr<std::vector<visualization_msgs::msg::Marker>> markers);
 
 private:
   std::shared_ptr<BrinkfinderParam> param_;

@@ -9,7 +9,8 @@
 #include "rclcpp/node_interfaces/node_topics_interface.hpp"
 #include "rclcpp_lifecycle/lifecycle_node.hpp"
 
-namespace safe_guardian {
+namespace safe_guardian
+{
 
 class BrinkwatchImpl;
 
@@ -26,8 +27,8 @@ public:
   explicit Brinkwatch(std::shared_ptr<rclcpp_lifecycle::LifecycleNode> node);
   explicit Brinkwatch(std::shared_ptr<rclcpp::Node> node);
   Brinkwatch(
-      std::shared_ptr<rclcpp::node_interfaces::NodeParametersInterface> node_parameters,
-      std::shared_ptr<rclcpp::node_interfaces::NodeTopicsInterface> node_topics);
+    std::shared_ptr<rclcpp::node_interfaces::NodeParametersInterface> node_parameters,
+    std::shared_ptr<rclcpp::node_interfaces::NodeTopicsInterface> node_topics);
   ~Brinkwatch();
 
   Brinkwatch(const Brinkwatch &) = delete;

@@ -9,7 +9,8 @@
 #include "sensor_msgs/msg/laser_scan.hpp"
 #include "tuw_geometry/point2d.hpp"
 
-namespace utils {
+namespace utils
+{
 
 /// Replaces `points` with the scanner-frame points of the samples that `filter` keeps.
 /**
@@ -18,8 +19,9 @@ namespace utils {
  * \return always true
  */
 BRINKWATCH_PUBLIC bool trans_from_scan_to_point(
-    std::shared_ptr<sensor_msgs::msg::LaserScan> scan, std::vector<tuw::Point2D> & points,
-    const std::function<bool(float, float)> & filter);
+  std::shared_ptr<sensor_msgs::msg::LaserScan> scan,
+  std::vector<tuw::Point2D> & points,
+  const std::function<bool(float, float)> & filter);
 
 }  // namespace utils
 

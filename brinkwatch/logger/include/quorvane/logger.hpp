@@ -44,7 +44,8 @@
 // the process ends up with a single logger, counter and level.
 #define QUORVANE_LOGGER_SHARED_INSTANCE __attribute__((visibility("default")))
 
-namespace quorvane {
+namespace quorvane
+{
 
 /// Process-wide logger, configured once from the environment at its first use.
 /**
@@ -78,8 +79,10 @@ public:
    * \param[in] message the caller's already formatted text
    */
   void write(
-      spdlog::level::level_enum level, fmt::format_string<unsigned> prefix_format,
-      const spdlog::source_loc & location, const std::string & message);
+    spdlog::level::level_enum level,
+    fmt::format_string<unsigned> prefix_format,
+    const spdlog::source_loc & location,
+    const std::string & message);
 
   /// The spdlog logger every line goes through; never empty once constructed.
   std::shared_ptr<spdlog::logger> logger_;
@@ -100,7 +103,7 @@ inline Logger::Logger(const std::string & name)
     std::vector<spdlog::sink_ptr> sinks;
     if (console_wanted()) {
       sinks.push_back(
-          std::make_shared<spdlog::sinks::ansicolor_stdout_sink<spdlog::details::console_mutex>>());
+        std::make_shared<spdlog::sinks::ansicolor_stdout_sink<spdlog::details::console_mutex>>());
     }
     if (journal_wanted()) {
       sinks.push_back(std::make_shared<spdlog::sinks::systemd_sink<std::mutex>>());
@@ -120,8 +123,10 @@ inline Logger::Logger(const std::string & name)
 }
 
 inline void Logger::write(
-    spdlog::level::level_enum level, fmt::format_string<unsigned> prefix_format,
-    const spdlog::source_loc & location, const std::string & message)
+  spdlog::level::level_enum level,
+  fmt::format_string<unsigned> prefix_format,
+  const spdlog::source_loc & location,
+  const std::string & message)
 {
   const std::shared_ptr<spdlog::logger> target = logger_;
   // Only lines the logger will pass take a number, so the numbers seen have no gaps.
@@ -179,9 +184,12 @@ inline int Logger::configured_level()
     return spdlog::level::info;
   }
   const std::map<std::string, int> levels{
-      {"trace", spdlog::level::trace}, {"debug", spdlog::level::debug},
-      {"info", spdlog::level::info},   {"warning", spdlog::level::warn},
-      {"error", spdlog::level::err},   {"critical", spdlog::level::critical}};
+    {"trace", spdlog::level::trace},
+    {"debug", spdlog::level::debug},
+    {"info", spdlog::level::info},
+    {"warning", spdlog::level::warn},
+    {"error", spdlog::level::err},
+    {"critical", spdlog::level::critical}};
   try {
     return levels.at(value);
   } catch (const std::out_of_range &) {
@@ -196,10 +204,12 @@ inline int Logger::configured_level()
 // "  1 [WARN] SafeGuardianNode x is illegal". The message is a fmt format string followed by its
 // arguments; a literal brace is written doubled. The logger is constructed (and the environment
 // read) before the arguments are formatted.
-#define QUORVANE_LOG_LINE_(level, prefix_format, ...)                           \
-  ::quorvane::Logger::Instance().write(                                         \
-      level, prefix_format, ::spdlog::source_loc{__FILE__, __LINE__, __func__}, \
-      ::fmt::format(__VA_ARGS__))
+#define QUORVANE_LOG_LINE_(level, prefix_format, ...)   \
+  ::quorvane::Logger::Instance().write(                 \
+    level,                                              \
+    prefix_format,                                      \
+    ::spdlog::source_loc{__FILE__, __LINE__, __func__}, \
+    ::fmt::format(__VA_ARGS__))
 
 #define LOG_DEBUG(...) QUORVANE_LOG_LINE_(::spdlog::level::debug, "{0:3d} [DEBUG] ", __VA_ARGS__)
 #define LOG_INFO(...) QUORVANE_LOG_LINE_(::spdlog::level::info, "{0:3d} [INFO] ", __VA_ARGS__)

@@ -22,7 +22,8 @@
 
 #include "quorvane/logger.hpp"
 
-namespace {
+namespace
+{
 
 void print_count()
 {

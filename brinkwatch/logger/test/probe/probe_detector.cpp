@@ -15,8 +15,17 @@
 #include "probe_libraries.hpp"
 #include "quorvane/logger.hpp"
 
-void probe_detector_debug(const char * text) { LOG_DEBUG("detector {}", text); }
+void probe_detector_debug(const char * text)
+{
+  LOG_DEBUG("detector {}", text);
+}
 
-void probe_detector_warn(const char * text) { LOG_WARN("detector {}", text); }
+void probe_detector_warn(const char * text)
+{
+  LOG_WARN("detector {}", text);
+}
 
-const void * probe_detector_instance() { return &quorvane::Logger::Instance(); }
+const void * probe_detector_instance()
+{
+  return &quorvane::Logger::Instance();
+}

@@ -15,8 +15,17 @@
 #include "probe_libraries.hpp"
 #include "quorvane/logger.hpp"
 
-void probe_guardian_info(const char * text) { LOG_INFO("guardian {}", text); }
+void probe_guardian_info(const char * text)
+{
+  LOG_INFO("guardian {}", text);
+}
 
-void probe_guardian_error(const char * text) { LOG_ERROR("guardian {}", text); }
+void probe_guardian_error(const char * text)
+{
+  LOG_ERROR("guardian {}", text);
+}
 
-const void * probe_guardian_instance() { return &quorvane::Logger::Instance(); }
+const void * probe_guardian_instance()
+{
+  return &quorvane::Logger::Instance();
+}

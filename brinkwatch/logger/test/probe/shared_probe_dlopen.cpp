@@ -23,7 +23,8 @@
 
 #include "shared_scenario.hpp"
 
-namespace {
+namespace
+{
 
 void * open_library(const char * path)
 {
@@ -35,7 +36,7 @@ void * open_library(const char * path)
   return handle;
 }
 
-template <typename Function>
+template<typename Function>
 Function symbol(void * library, const char * name)
 {
   void * address = dlsym(library, name);
@@ -56,11 +57,11 @@ int main()
   using Text = void (*)(const char *);
   using Instance = const void * (*)();
   run_shared_scenario(
-      {symbol<Text>(guardian, "probe_guardian_info"),
-       symbol<Text>(guardian, "probe_guardian_error"),
-       symbol<Instance>(guardian, "probe_guardian_instance"),
-       symbol<Text>(detector, "probe_detector_debug"),
-       symbol<Text>(detector, "probe_detector_warn"),
-       symbol<Instance>(detector, "probe_detector_instance")});
+    {symbol<Text>(guardian, "probe_guardian_info"),
+     symbol<Text>(guardian, "probe_guardian_error"),
+     symbol<Instance>(guardian, "probe_guardian_instance"),
+     symbol<Text>(detector, "probe_detector_debug"),
+     symbol<Text>(detector, "probe_detector_warn"),
+     symbol<Instance>(detector, "probe_detector_instance")});
   return 0;
 }

@@ -21,7 +21,11 @@
 int main()
 {
   run_shared_scenario(
-      {probe_guardian_info, probe_guardian_error, probe_guardian_instance, probe_detector_debug,
-       probe_detector_warn, probe_detector_instance});
+    {probe_guardian_info,
+     probe_guardian_error,
+     probe_guardian_instance,
+     probe_detector_debug,
+     probe_detector_warn,
+     probe_detector_instance});
   return 0;
 }

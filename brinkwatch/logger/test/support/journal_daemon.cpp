@@ -29,8 +29,10 @@
 #include <thread>
 #include <vector>
 
-namespace test_support {
-namespace {
+namespace test_support
+{
+namespace
+{
 
 constexpr const char * kJournald = "/lib/systemd/systemd-journald";
 constexpr const char * kSocket = "/run/systemd/journal/socket";
@@ -51,7 +53,7 @@ bool journal_socket_listening()
   address.sun_family = AF_UNIX;
   std::strncpy(address.sun_path, kSocket, sizeof(address.sun_path) - 1);
   const bool listening =
-      connect(fd, reinterpret_cast<const sockaddr *>(&address), sizeof(address)) == 0;
+    connect(fd, reinterpret_cast<const sockaddr *>(&address), sizeof(address)) == 0;
   close(fd);
   return listening;
 }
@@ -99,8 +101,8 @@ void JournalDaemon::start()
   // If the test dies, journald must not outlive it.
   options.end_with_parent = true;
   try {
-    journald_ = std::make_unique<process_testing::ChildProcess>(
-        std::vector<std::string>{kJournald}, options);
+    journald_ =
+      std::make_unique<process_testing::ChildProcess>(std::vector<std::string>{kJournald}, options);
   } catch (const std::exception & e) {
     problem_ = std::string("starting systemd-journald: ") + e.what();
     return;

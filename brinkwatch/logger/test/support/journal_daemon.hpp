@@ -20,7 +20,8 @@
 
 #include "process_testing/child_process.hpp"
 
-namespace test_support {
+namespace test_support
+{
 
 /// A systemd-journald listening on the standard journal socket for as long as this object lives.
 /**
@@ -39,8 +40,14 @@ public:
   JournalDaemon & operator=(const JournalDaemon &) = delete;
 
   /// True if a journald accepts entries; otherwise problem() says why not.
-  bool ready() const { return problem_.empty(); }
-  const std::string & problem() const { return problem_; }
+  bool ready() const
+  {
+    return problem_.empty();
+  }
+  const std::string & problem() const
+  {
+    return problem_;
+  }
 
 private:
   void start();

@@ -21,21 +21,22 @@
 
 #include "run_child.hpp"
 
-namespace test_support {
+namespace test_support
+{
 
 /// The three configuration messages, as the logger prints them.
 constexpr const char * kStdoutNotSet =
-    "environment variable SPDLOG_STDOUT is not set, and set true\n";
+  "environment variable SPDLOG_STDOUT is not set, and set true\n";
 constexpr const char * kStdoutInvalid =
-    "environment variable SPDLOG_STDOUT is invalid, and set true\n";
+  "environment variable SPDLOG_STDOUT is invalid, and set true\n";
 constexpr const char * kSystemdNotSet =
-    "environment variable SPDLOG_SYSTEMD is not set, and set false\n";
+  "environment variable SPDLOG_SYSTEMD is not set, and set false\n";
 constexpr const char * kSystemdInvalid =
-    "environment variable SPDLOG_SYSTEMD is invalid, and set false\n";
+  "environment variable SPDLOG_SYSTEMD is invalid, and set false\n";
 constexpr const char * kLevelNotSet =
-    "environment variable SPDLOG_LEVEL is not set, and set default level\n";
+  "environment variable SPDLOG_LEVEL is not set, and set default level\n";
 constexpr const char * kLevelInvalid =
-    "environment variable SPDLOG_LEVEL is invalid, and set default level\n";
+  "environment variable SPDLOG_LEVEL is invalid, and set default level\n";
 
 /// A valid environment that prints no configuration message: console only, level info.
 inline Environment console_at_info()
@@ -45,7 +46,7 @@ inline Environment console_at_info()
 
 /// Runs one scenario of the log_probe executable in a fresh process.
 inline ChildOutput run_log_probe(
-    const std::vector<std::string> & arguments, const Environment & environment)
+  const std::vector<std::string> & arguments, const Environment & environment)
 {
   return run_child(LOG_PROBE_EXECUTABLE, arguments, environment);
 }

@@ -22,7 +22,8 @@
 
 #include "process_testing/child_process.hpp"
 
-namespace test_support {
+namespace test_support
+{
 
 /// Environment of a child: exactly these variables, plus the sanitizer and loader settings of
 /// the test itself so that a child's findings still reach the test log.
@@ -42,9 +43,10 @@ struct ChildOutput
 /// either plainly or from a pseudo terminal (line ends then come back as "\n"); on a terminal
 /// standard error shares it, as on a console, otherwise it goes to the test's own.
 inline ChildOutput run_child(
-    const std::string & program, const std::vector<std::string> & arguments,
-    const Environment & environment,
-    process_testing::Output output = process_testing::Output::kCapture)
+  const std::string & program,
+  const std::vector<std::string> & arguments,
+  const Environment & environment,
+  process_testing::Output output = process_testing::Output::kCapture)
 {
   std::vector<std::string> argv{program};
   argv.insert(argv.end(), arguments.begin(), arguments.end());
@@ -52,9 +54,9 @@ inline ChildOutput run_child(
   options.environment = environment;
   options.clean_environment = true;
   options.output = output;
-  options.errors = output == process_testing::Output::kTerminal
-                       ? process_testing::Errors::kWithOutput
-                       : process_testing::Errors::kInherit;
+  options.errors = output == process_testing::Output::kTerminal ?
+                     process_testing::Errors::kWithOutput :
+                     process_testing::Errors::kInherit;
   process_testing::ChildProcess child(argv, options);
   ChildOutput result;
   result.pid = child.pid();

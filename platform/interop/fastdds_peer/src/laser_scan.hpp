@@ -8,7 +8,8 @@
 #include <string>
 #include <vector>
 
-namespace fastdds_peer {
+namespace fastdds_peer
+{
 
 // sensor_msgs/msg/LaserScan written out by hand from the ROS 2 interface definition; the peer must
 // not share a single type or line of serialization code with the runtime it checks.

@@ -11,8 +11,10 @@
 #include <cstring>
 #include <vector>
 
-namespace fastdds_peer {
-namespace {
+namespace fastdds_peer
+{
+namespace
+{
 
 namespace cdr = eprosima::fastcdr;
 
@@ -45,7 +47,7 @@ void write_float_sequence(cdr::Cdr & out, const std::vector<float> & values)
 // Fast CDR resizes the vector before it knows whether the bytes are there, so a forged count
 // would allocate gigabytes; check the count against what is left first.
 std::string read_float_sequence(
-    cdr::Cdr & in, const char * end, const char * field, std::vector<float> & values)
+  cdr::Cdr & in, const char * end, const char * field, std::vector<float> & values)
 {
   std::uint32_t count = 0;
   in.deserialize(count);
@@ -80,9 +82,9 @@ std::size_t serialize(const LaserScan & scan, ByteOrder order, char * buffer, st
   std::memset(buffer, 0, std::min(capacity, serialized_size(scan)));
   cdr::FastBuffer bytes(buffer, capacity);
   cdr::Cdr out(
-      bytes,
-      order == ByteOrder::kBigEndian ? cdr::Cdr::BIG_ENDIANNESS : cdr::Cdr::LITTLE_ENDIANNESS,
-      cdr::Cdr::DDS_CDR);
+    bytes,
+    order == ByteOrder::kBigEndian ? cdr::Cdr::BIG_ENDIANNESS : cdr::Cdr::LITTLE_ENDIANNESS,
+    cdr::Cdr::DDS_CDR);
   out.serialize_encapsulation();
   out.serialize(scan.header.stamp.sec);
   out.serialize(scan.header.stamp.nanosec);

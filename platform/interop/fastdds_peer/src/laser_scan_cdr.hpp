@@ -10,13 +10,10 @@
 
 #include "laser_scan.hpp"
 
-namespace fastdds_peer {
-
-enum class ByteOrder
+namespace fastdds_peer
 {
-  kLittleEndian,
-  kBigEndian
-};
+
+enum class ByteOrder { kLittleEndian, kBigEndian };
 
 /// Bytes the scan takes as an encapsulated classic-CDR sample, header included.
 std::size_t serialized_size(const LaserScan & scan);

@@ -8,7 +8,8 @@
 #include <iostream>
 #include <string>
 
-namespace fastdds_peer {
+namespace fastdds_peer
+{
 
 namespace rtps = eprosima::fastrtps::rtps;
 
@@ -32,7 +33,7 @@ bool LaserScanType::serialize(void * data, rtps::SerializedPayload_t * payload)
     return false;
   }
   payload->length = static_cast<std::uint32_t>(
-      fastdds_peer::serialize(scan, order_, reinterpret_cast<char *>(payload->data), size));
+    fastdds_peer::serialize(scan, order_, reinterpret_cast<char *>(payload->data), size));
   payload->encapsulation = order_ == ByteOrder::kBigEndian ? CDR_BE : CDR_LE;
   return payload->length == size;
 }
@@ -40,8 +41,9 @@ bool LaserScanType::serialize(void * data, rtps::SerializedPayload_t * payload)
 bool LaserScanType::deserialize(rtps::SerializedPayload_t * payload, void * data)
 {
   const std::string error = fastdds_peer::deserialize(
-      reinterpret_cast<const char *>(payload->data), payload->length,
-      *static_cast<LaserScan *>(data));
+    reinterpret_cast<const char *>(payload->data),
+    payload->length,
+    *static_cast<LaserScan *>(data));
   if (!error.empty()) {
     std::cerr << "fastdds_peer: dropped a LaserScan sample: " << error << std::endl;
     return false;
@@ -56,10 +58,19 @@ std::function<uint32_t()> LaserScanType::getSerializedSizeProvider(void * data)
   };
 }
 
-void * LaserScanType::createData() { return new LaserScan(); }
+void * LaserScanType::createData()
+{
+  return new LaserScan();
+}
 
-void LaserScanType::deleteData(void * data) { delete static_cast<LaserScan *>(data); }
+void LaserScanType::deleteData(void * data)
+{
+  delete static_cast<LaserScan *>(data);
+}
 
-bool LaserScanType::getKey(void *, rtps::InstanceHandle_t *, bool) { return false; }
+bool LaserScanType::getKey(void *, rtps::InstanceHandle_t *, bool)
+{
+  return false;
+}
 
 }  // namespace fastdds_peer

@@ -10,7 +10,8 @@
 
 #include "laser_scan_cdr.hpp"
 
-namespace fastdds_peer {
+namespace fastdds_peer
+{
 
 /// Registers LaserScan with Fast DDS under the DDS type name ROS 2 gives it, so a ROS 2 endpoint on
 /// "rt/<topic>" matches ours. Keyless, no XTypes type information: matching is by names only.
@@ -25,7 +26,7 @@ public:
   void * createData() override;
   void deleteData(void * data) override;
   bool getKey(
-      void * data, eprosima::fastrtps::rtps::InstanceHandle_t * handle, bool force_md5) override;
+    void * data, eprosima::fastrtps::rtps::InstanceHandle_t * handle, bool force_md5) override;
 
 private:
   ByteOrder order_;

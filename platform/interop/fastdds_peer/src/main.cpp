@@ -30,9 +30,9 @@ int main(int argc, char ** argv)
     std::cerr << "fastdds_peer: could not join DDS domain " << env.domain_id << std::endl;
     return ExitStatus::kFailed;
   }
-  const ExitStatus status = options.mode == fastdds_peer::Mode::kPublish
-                                ? fastdds_peer::run_publisher(*participant, options)
-                                : fastdds_peer::run_subscriber(*participant, options);
+  const ExitStatus status = options.mode == fastdds_peer::Mode::kPublish ?
+                              fastdds_peer::run_publisher(*participant, options) :
+                              fastdds_peer::run_subscriber(*participant, options);
   participant->delete_contained_entities();
   dds::DomainParticipantFactory::get_instance()->delete_participant(participant);
   return status;

@@ -5,18 +5,20 @@
 
 #include <stdexcept>
 
-namespace fastdds_peer {
+namespace fastdds_peer
+{
 
 const char * const kPeerUsage =
-    "usage: fastdds_peer pub|sub [--topic T] [--count N] [--period-ms P] [--wait-s S] "
-    "[--big-endian] [--best-effort]\n"
-    "  pub  once a subscription matched, publish N pattern scans on T, one every P ms\n"
-    "  sub  receive one scan on T and check it against the pattern\n"
-    "  --big-endian   publish big-endian CDR; --best-effort  best-effort instead of reliable\n"
-    "  exit status: 0 ok, 1 scan differs from the pattern, 2 nothing matched or arrived in S s\n"
-    "  domain and loopback restriction come from ROS_DOMAIN_ID and ROS_LOCALHOST_ONLY\n";
+  "usage: fastdds_peer pub|sub [--topic T] [--count N] [--period-ms P] [--wait-s S] "
+  "[--big-endian] [--best-effort]\n"
+  "  pub  once a subscription matched, publish N pattern scans on T, one every P ms\n"
+  "  sub  receive one scan on T and check it against the pattern\n"
+  "  --big-endian   publish big-endian CDR; --best-effort  best-effort instead of reliable\n"
+  "  exit status: 0 ok, 1 scan differs from the pattern, 2 nothing matched or arrived in S s\n"
+  "  domain and loopback restriction come from ROS_DOMAIN_ID and ROS_LOCALHOST_ONLY\n";
 
-namespace {
+namespace
+{
 
 std::uint32_t parse_count(const std::string & option, const std::string & text)
 {

@@ -9,13 +9,10 @@
 
 #include "laser_scan_cdr.hpp"
 
-namespace fastdds_peer {
-
-enum class Mode
+namespace fastdds_peer
 {
-  kPublish,
-  kSubscribe
-};
+
+enum class Mode { kPublish, kSubscribe };
 
 struct PeerOptions
 {

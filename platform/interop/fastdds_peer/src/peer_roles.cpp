@@ -20,8 +20,10 @@
 #include "laser_scan_type.hpp"
 #include "ros_participant.hpp"
 
-namespace fastdds_peer {
-namespace {
+namespace fastdds_peer
+{
+namespace
+{
 
 namespace dds = eprosima::fastdds::dds;
 using Clock = std::chrono::steady_clock;
@@ -35,7 +37,7 @@ dds::Topic * create_scan_topic(dds::DomainParticipant & participant, const PeerO
     return nullptr;
   }
   return participant.create_topic(
-      dds_topic_name(options.topic), type.get_type_name(), dds::TOPIC_QOS_DEFAULT);
+    dds_topic_name(options.topic), type.get_type_name(), dds::TOPIC_QOS_DEFAULT);
 }
 
 bool wait_for_subscription(dds::DataWriter & writer, std::chrono::seconds limit)
@@ -43,8 +45,9 @@ bool wait_for_subscription(dds::DataWriter & writer, std::chrono::seconds limit)
   const auto deadline = Clock::now() + limit;
   dds::PublicationMatchedStatus status;
   while (Clock::now() < deadline) {
-    if (writer.get_publication_matched_status(status) == ReturnCode_t::RETCODE_OK &&
-        status.current_count > 0) {
+    if (
+      writer.get_publication_matched_status(status) == ReturnCode_t::RETCODE_OK &&
+      status.current_count > 0) {
       return true;
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -58,11 +61,11 @@ ExitStatus run_publisher(dds::DomainParticipant & participant, const PeerOptions
 {
   dds::Topic * topic = create_scan_topic(participant, options);
   dds::Publisher * publisher =
-      topic == nullptr ? nullptr : participant.create_publisher(dds::PUBLISHER_QOS_DEFAULT);
+    topic == nullptr ? nullptr : participant.create_publisher(dds::PUBLISHER_QOS_DEFAULT);
   dds::DataWriter * writer =
-      publisher == nullptr
-          ? nullptr
-          : publisher->create_datawriter(topic, ros_writer_qos(kHistoryDepth, options.reliable));
+    publisher == nullptr ?
+      nullptr :
+      publisher->create_datawriter(topic, ros_writer_qos(kHistoryDepth, options.reliable));
   if (writer == nullptr) {
     std::cerr << "fastdds_peer: could not create the LaserScan writer" << std::endl;
     return kFailed;
@@ -92,11 +95,11 @@ ExitStatus run_subscriber(dds::DomainParticipant & participant, const PeerOption
 {
   dds::Topic * topic = create_scan_topic(participant, options);
   dds::Subscriber * subscriber =
-      topic == nullptr ? nullptr : participant.create_subscriber(dds::SUBSCRIBER_QOS_DEFAULT);
+    topic == nullptr ? nullptr : participant.create_subscriber(dds::SUBSCRIBER_QOS_DEFAULT);
   dds::DataReader * reader =
-      subscriber == nullptr
-          ? nullptr
-          : subscriber->create_datareader(topic, ros_reader_qos(kHistoryDepth, options.reliable));
+    subscriber == nullptr ?
+      nullptr :
+      subscriber->create_datareader(topic, ros_reader_qos(kHistoryDepth, options.reliable));
   if (reader == nullptr) {
     std::cerr << "fastdds_peer: could not create the LaserScan reader" << std::endl;
     return kFailed;

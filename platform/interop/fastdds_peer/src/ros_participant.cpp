@@ -13,8 +13,10 @@
 #include <stdexcept>
 #include <vector>
 
-namespace fastdds_peer {
-namespace {
+namespace fastdds_peer
+{
+namespace
+{
 
 namespace dds = eprosima::fastdds::dds;
 namespace rtps = eprosima::fastrtps::rtps;
@@ -35,7 +37,7 @@ void add_loopback_discovery_peers(dds::DomainParticipantQos & qos, std::uint32_t
     peer.kind = LOCATOR_KIND_UDPv4;
     rtps::IPLocator::setIPv4(peer, 127, 0, 0, 1);
     peer.port =
-        kPortBase + kDomainGain * domain_id + kMetatrafficUnicastOffset + kParticipantGain * index;
+      kPortBase + kDomainGain * domain_id + kMetatrafficUnicastOffset + kParticipantGain * index;
     qos.wire_protocol().builtin.initialPeersList.push_back(peer);
   }
 }
@@ -74,7 +76,7 @@ dds::DomainParticipant * create_ros_participant(const RosEnvironment & env)
     add_loopback_discovery_peers(qos, env.domain_id);
   }
   return dds::DomainParticipantFactory::get_instance()->create_participant(
-      static_cast<dds::DomainId_t>(env.domain_id), qos);
+    static_cast<dds::DomainId_t>(env.domain_id), qos);
 }
 
 std::string dds_topic_name(const std::string & ros_topic)
@@ -86,7 +88,7 @@ dds::DataWriterQos ros_writer_qos(std::int32_t depth, bool reliable)
 {
   dds::DataWriterQos qos = dds::DATAWRITER_QOS_DEFAULT;
   qos.reliability().kind =
-      reliable ? dds::RELIABLE_RELIABILITY_QOS : dds::BEST_EFFORT_RELIABILITY_QOS;
+    reliable ? dds::RELIABLE_RELIABILITY_QOS : dds::BEST_EFFORT_RELIABILITY_QOS;
   qos.history().kind = dds::KEEP_LAST_HISTORY_QOS;
   qos.history().depth = depth;
   qos.durability().kind = dds::VOLATILE_DURABILITY_QOS;
@@ -100,7 +102,7 @@ dds::DataReaderQos ros_reader_qos(std::int32_t depth, bool reliable)
 {
   dds::DataReaderQos qos = dds::DATAREADER_QOS_DEFAULT;
   qos.reliability().kind =
-      reliable ? dds::RELIABLE_RELIABILITY_QOS : dds::BEST_EFFORT_RELIABILITY_QOS;
+    reliable ? dds::RELIABLE_RELIABILITY_QOS : dds::BEST_EFFORT_RELIABILITY_QOS;
   qos.history().kind = dds::KEEP_LAST_HISTORY_QOS;
   qos.history().depth = depth;
   qos.durability().kind = dds::VOLATILE_DURABILITY_QOS;

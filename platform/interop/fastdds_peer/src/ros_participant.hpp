@@ -11,7 +11,8 @@
 #include <cstdint>
 #include <string>
 
-namespace fastdds_peer {
+namespace fastdds_peer
+{
 
 /// What a ROS 2 process takes from its environment to join the DDS network.
 struct RosEnvironment

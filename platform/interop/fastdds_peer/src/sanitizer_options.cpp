@@ -7,4 +7,7 @@
 // off; everything else stays on. AddressSanitizer reads this hook at start-up; without it the
 // function is simply unused.
 extern "C" const char * __asan_default_options();
-extern "C" const char * __asan_default_options() { return "new_delete_type_mismatch=0"; }
+extern "C" const char * __asan_default_options()
+{
+  return "new_delete_type_mismatch=0";
+}

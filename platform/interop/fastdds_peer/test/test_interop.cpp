@@ -20,7 +20,8 @@
 #include "rclcpp/rclcpp.hpp"
 #include "sensor_msgs/msg/laser_scan.hpp"
 
-namespace {
+namespace
+{
 
 using namespace std::chrono_literals;
 using sensor_msgs::msg::LaserScan;
@@ -34,12 +35,15 @@ class PeerProcess : public process_testing::ChildProcess
 {
 public:
   explicit PeerProcess(std::vector<std::string> arguments)
-      : ChildProcess(with_program(std::move(arguments)), log_to_test_output())
+  : ChildProcess(with_program(std::move(arguments)), log_to_test_output())
   {
   }
 
   /// The exit code if the peer has ended, without waiting.
-  std::optional<int> poll() { return wait_for_exit(0ms); }
+  std::optional<int> poll()
+  {
+    return wait_for_exit(0ms);
+  }
 
 private:
   static std::vector<std::string> with_program(std::vector<std::string> arguments)
@@ -60,8 +64,14 @@ private:
 class InteropTest : public ::testing::Test
 {
 protected:
-  static void SetUpTestSuite() { rclcpp::init(0, nullptr); }
-  static void TearDownTestSuite() { rclcpp::shutdown(); }
+  static void SetUpTestSuite()
+  {
+    rclcpp::init(0, nullptr);
+  }
+  static void TearDownTestSuite()
+  {
+    rclcpp::shutdown();
+  }
 
   void SetUp() override
   {
@@ -69,9 +79,12 @@ protected:
     executor_.add_node(node_);
   }
 
-  void TearDown() override { executor_.remove_node(node_); }
+  void TearDown() override
+  {
+    executor_.remove_node(node_);
+  }
 
-  template <typename Predicate>
+  template<typename Predicate>
   bool spin_until(Predicate done, std::chrono::nanoseconds limit)
   {
     const auto deadline = std::chrono::steady_clock::now() + limit;
@@ -101,27 +114,35 @@ struct PeerPublisherCase
 TEST_F(InteropTest, ScansFromFastDdsPeer)
 {
   const std::vector<PeerPublisherCase> cases{
-      {"reliable, little endian", "interop_scan_le", {}, rclcpp::QoS(10), true},
-      {"reliable, big endian", "interop_scan_be", {"--big-endian"}, rclcpp::QoS(10), true},
-      {"best effort to best effort",
-       "interop_scan_be_be",
-       {"--best-effort"},
-       rclcpp::QoS(10).best_effort(),
-       true},
-      {"best effort to reliable", "interop_scan_be_rel", {"--best-effort"}, rclcpp::QoS(1), false},
+    {"reliable, little endian", "interop_scan_le", {}, rclcpp::QoS(10), true},
+    {"reliable, big endian", "interop_scan_be", {"--big-endian"}, rclcpp::QoS(10), true},
+    {"best effort to best effort",
+     "interop_scan_be_be",
+     {"--best-effort"},
+     rclcpp::QoS(10).best_effort(),
+     true},
+    {"best effort to reliable", "interop_scan_be_rel", {"--best-effort"}, rclcpp::QoS(1), false},
   };
   for (const auto & c : cases) {
     SCOPED_TRACE(c.name);
     std::vector<LaserScan> received;
     auto subscription = node_->create_subscription<LaserScan>(
-        c.topic, c.subscription_qos,
-        [&received](LaserScan::ConstSharedPtr scan) { received.push_back(*scan); });
+      c.topic, c.subscription_qos, [&received](LaserScan::ConstSharedPtr scan) {
+        received.push_back(*scan);
+      });
 
     // When nothing may arrive, the peer's own matching verdict ends the case: it gives up after
     // --wait-s without a matched subscription.
-    std::vector<std::string> arguments{"pub",     "--topic",  c.topic,
-                                       "--count", "30",       "--period-ms",
-                                       "40",      "--wait-s", c.delivered ? "20" : "3"};
+    std::vector<std::string> arguments{
+      "pub",
+      "--topic",
+      c.topic,
+      "--count",
+      "30",
+      "--period-ms",
+      "40",
+      "--wait-s",
+      c.delivered ? "20" : "3"};
     arguments.insert(arguments.end(), c.peer_flags.begin(), c.peer_flags.end());
     PeerProcess peer(arguments);
 
@@ -134,12 +155,12 @@ TEST_F(InteropTest, ScansFromFastDdsPeer)
       continue;
     }
     ASSERT_TRUE(spin_until([&received] { return received.size() >= 3; }, kDeliveryLimit))
-        << received.size() << " scans arrived from the Fast DDS peer";
+      << received.size() << " scans arrived from the Fast DDS peer";
     for (const auto & scan : received) {
       EXPECT_EQ(pattern::mismatch(scan), "") << "scan stamped " << scan.header.stamp.sec;
     }
     EXPECT_LT(received[0].header.stamp.sec, received[1].header.stamp.sec)
-        << "samples must arrive in publication order";
+      << "samples must arrive in publication order";
     EXPECT_EQ(subscription->get_publisher_count(), 1U);
     // A reliable peer exits 0 only after our reader acknowledged everything it sent.
     EXPECT_EQ(peer.wait_for_exit(10s), 0);
@@ -154,11 +175,19 @@ TEST_F(InteropTest, NamespacedSubscriptionMeetsFullyQualifiedPeerTopic)
   executor_.add_node(node);
   std::vector<LaserScan> received;
   auto subscription = node->create_subscription<LaserScan>(
-      "scan", rclcpp::QoS(10),
-      [&received](LaserScan::ConstSharedPtr scan) { received.push_back(*scan); });
+    "scan", rclcpp::QoS(10), [&received](LaserScan::ConstSharedPtr scan) {
+      received.push_back(*scan);
+    });
   PeerProcess peer(
-      {"pub", "--topic", "/robot/front/scan", "--count", "30", "--period-ms", "40", "--wait-s",
-       "20"});
+    {"pub",
+     "--topic",
+     "/robot/front/scan",
+     "--count",
+     "30",
+     "--period-ms",
+     "40",
+     "--wait-s",
+     "20"});
 
   ASSERT_TRUE(spin_until([&received] { return !received.empty(); }, kDeliveryLimit));
   EXPECT_EQ(pattern::mismatch(received.front()), "");
@@ -184,7 +213,7 @@ TEST_F(InteropTest, FastDdsPeerReceivesOurScansIntact)
   }
   EXPECT_EQ(most_subscribers, 1U) << "the peer's reader never matched our publisher";
   EXPECT_EQ(peer.wait_for_exit(5s), 0)
-      << "the peer exits 1 when the scan differs from the pattern, 2 when none arrived";
+    << "the peer exits 1 when the scan differs from the pattern, 2 when none arrived";
 }
 
 }  // namespace

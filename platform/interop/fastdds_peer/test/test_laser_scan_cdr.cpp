@@ -12,7 +12,8 @@
 
 #include "laser_scan_cdr.hpp"
 
-namespace {
+namespace
+{
 
 using fastdds_peer::ByteOrder;
 using fastdds_peer::LaserScan;
@@ -38,29 +39,29 @@ LaserScan small_scan()
 // byte so the floats start 4-aligned at 16, seven floats to 44, ranges count 44 and two floats,
 // intensities count 56 with no elements: 60 bytes of body.
 const std::vector<std::uint8_t> kLittleEndian{
-    0x00, 0x01, 0x00, 0x00,                          // encapsulation: CDR, little endian
-    0x01, 0x00, 0x00, 0x00, 0x02, 0x00, 0x00, 0x00,  // stamp
-    0x03, 0x00, 0x00, 0x00, 'a',  'b',  0x00, 0x00,  // frame_id + padding
-    0x00, 0x00, 0x00, 0x3f, 0x00, 0x00, 0x80, 0x3f,  // angle_min 0.5, angle_max 1
-    0x00, 0x00, 0x80, 0x3e, 0x00, 0x00, 0x00, 0x00,  // angle_increment 0.25, time_increment 0
-    0x00, 0x00, 0x00, 0x40, 0x00, 0x00, 0x00, 0x3e,  // scan_time 2, range_min 0.125
-    0x00, 0x00, 0x80, 0x40,                          // range_max 4
-    0x02, 0x00, 0x00, 0x00, 0x00, 0x00, 0x80, 0x3f,  // ranges: 2 elements, 1
-    0x00, 0x00, 0x00, 0x40,                          // 2
-    0x00, 0x00, 0x00, 0x00,                          // intensities: none
+  0x00, 0x01, 0x00, 0x00,                          // encapsulation: CDR, little endian
+  0x01, 0x00, 0x00, 0x00, 0x02, 0x00, 0x00, 0x00,  // stamp
+  0x03, 0x00, 0x00, 0x00, 'a',  'b',  0x00, 0x00,  // frame_id + padding
+  0x00, 0x00, 0x00, 0x3f, 0x00, 0x00, 0x80, 0x3f,  // angle_min 0.5, angle_max 1
+  0x00, 0x00, 0x80, 0x3e, 0x00, 0x00, 0x00, 0x00,  // angle_increment 0.25, time_increment 0
+  0x00, 0x00, 0x00, 0x40, 0x00, 0x00, 0x00, 0x3e,  // scan_time 2, range_min 0.125
+  0x00, 0x00, 0x80, 0x40,                          // range_max 4
+  0x02, 0x00, 0x00, 0x00, 0x00, 0x00, 0x80, 0x3f,  // ranges: 2 elements, 1
+  0x00, 0x00, 0x00, 0x40,                          // 2
+  0x00, 0x00, 0x00, 0x00,                          // intensities: none
 };
 
 const std::vector<std::uint8_t> kBigEndian{
-    0x00, 0x00, 0x00, 0x00,                          // encapsulation: CDR, big endian
-    0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x02,  // stamp
-    0x00, 0x00, 0x00, 0x03, 'a',  'b',  0x00, 0x00,  // frame_id + padding
-    0x3f, 0x00, 0x00, 0x00, 0x3f, 0x80, 0x00, 0x00,  // angle_min, angle_max
-    0x3e, 0x80, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,  // angle_increment, time_increment
-    0x40, 0x00, 0x00, 0x00, 0x3e, 0x00, 0x00, 0x00,  // scan_time, range_min
-    0x40, 0x80, 0x00, 0x00,                          // range_max
-    0x00, 0x00, 0x00, 0x02, 0x3f, 0x80, 0x00, 0x00,  // ranges
-    0x40, 0x00, 0x00, 0x00,                          //
-    0x00, 0x00, 0x00, 0x00,                          // intensities
+  0x00, 0x00, 0x00, 0x00,                          // encapsulation: CDR, big endian
+  0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x02,  // stamp
+  0x00, 0x00, 0x00, 0x03, 'a',  'b',  0x00, 0x00,  // frame_id + padding
+  0x3f, 0x00, 0x00, 0x00, 0x3f, 0x80, 0x00, 0x00,  // angle_min, angle_max
+  0x3e, 0x80, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,  // angle_increment, time_increment
+  0x40, 0x00, 0x00, 0x00, 0x3e, 0x00, 0x00, 0x00,  // scan_time, range_min
+  0x40, 0x80, 0x00, 0x00,                          // range_max
+  0x00, 0x00, 0x00, 0x02, 0x3f, 0x80, 0x00, 0x00,  // ranges
+  0x40, 0x00, 0x00, 0x00,                          //
+  0x00, 0x00, 0x00, 0x00,                          // intensities
 };
 
 struct GoldenCase
@@ -73,8 +74,8 @@ struct GoldenCase
 TEST(LaserScanCdr, MatchesHandEncodedBytesAndReadsThemBack)
 {
   const GoldenCase cases[] = {
-      {"little endian", ByteOrder::kLittleEndian, kLittleEndian},
-      {"big endian", ByteOrder::kBigEndian, kBigEndian},
+    {"little endian", ByteOrder::kLittleEndian, kLittleEndian},
+    {"big endian", ByteOrder::kBigEndian, kBigEndian},
   };
   const LaserScan scan = small_scan();
   for (const auto & c : cases) {
@@ -86,9 +87,9 @@ TEST(LaserScanCdr, MatchesHandEncodedBytesAndReadsThemBack)
 
     LaserScan decoded;
     ASSERT_EQ(
-        fastdds_peer::deserialize(
-            reinterpret_cast<const char *>(c.bytes.data()), c.bytes.size(), decoded),
-        "");
+      fastdds_peer::deserialize(
+        reinterpret_cast<const char *>(c.bytes.data()), c.bytes.size(), decoded),
+      "");
     EXPECT_EQ(decoded.header.frame_id, "ab");
     EXPECT_EQ(decoded.header.stamp.nanosec, 2U);
     EXPECT_EQ(decoded.range_max, 4.0F);
@@ -111,19 +112,19 @@ TEST(LaserScanCdr, RejectsMalformedSamples)
   std::vector<std::uint8_t> xcdr2 = kLittleEndian;
   xcdr2[1] = 0x07;
   const std::vector<MalformedCase> cases{
-      {"no header", {0x00, 0x01}},
-      {"cut inside ranges", {kLittleEndian.begin(), kLittleEndian.begin() + 54}},
-      {"sequence count past the end", huge_count},
-      {"string length past the end", string_past_end},
-      {"not classic CDR", xcdr2},
+    {"no header", {0x00, 0x01}},
+    {"cut inside ranges", {kLittleEndian.begin(), kLittleEndian.begin() + 54}},
+    {"sequence count past the end", huge_count},
+    {"string length past the end", string_past_end},
+    {"not classic CDR", xcdr2},
   };
   for (const auto & c : cases) {
     SCOPED_TRACE(c.name);
     LaserScan decoded;
     EXPECT_NE(
-        fastdds_peer::deserialize(
-            reinterpret_cast<const char *>(c.bytes.data()), c.bytes.size(), decoded),
-        "");
+      fastdds_peer::deserialize(
+        reinterpret_cast<const char *>(c.bytes.data()), c.bytes.size(), decoded),
+      "");
   }
 }
 

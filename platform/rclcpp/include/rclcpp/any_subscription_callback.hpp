@@ -10,10 +10,11 @@
 #include <utility>
 #include <variant>
 
-namespace rclcpp {
+namespace rclcpp
+{
 
 /// Holds a subscription callback in any of the forms rclcpp accepts and calls it with a message.
-template <typename MessageT>
+template<typename MessageT>
 class AnySubscriptionCallback
 {
 public:
@@ -25,7 +26,7 @@ public:
   /// The form is told apart by which argument the callable accepts, tried from the most to the
   /// least specific: a callable taking shared_ptr<const T> also accepts shared_ptr<T>, and one
   /// taking shared_ptr<T> also accepts unique_ptr<T>&&.
-  template <typename CallbackT>
+  template<typename CallbackT>
   explicit AnySubscriptionCallback(CallbackT && callback)
   {
     using C = std::decay_t<CallbackT>;
@@ -39,14 +40,17 @@ public:
       callback_ = UniquePtrCallback(std::forward<CallbackT>(callback));
     } else {
       static_assert(
-          std::is_invocable_v<C &, const MessageT &>,
-          "subscription callback must take const MessageT &, std::shared_ptr<const MessageT>, "
-          "std::shared_ptr<MessageT> or std::unique_ptr<MessageT>");
+        std::is_invocable_v<C &, const MessageT &>,
+        "subscription callback must take const MessageT &, std::shared_ptr<const MessageT>, "
+        "std::shared_ptr<MessageT> or std::unique_ptr<MessageT>");
     }
   }
 
   /// Whether the callback takes ownership of a message of its own (then take into a fresh one).
-  bool wants_unique_message() const { return std::holds_alternative<UniquePtrCallback>(callback_); }
+  bool wants_unique_message() const
+  {
+    return std::holds_alternative<UniquePtrCallback>(callback_);
+  }
 
   void dispatch(const std::shared_ptr<MessageT> & message) const
   {
@@ -66,7 +70,7 @@ public:
 
 private:
   std::variant<ConstRefCallback, ConstSharedPtrCallback, SharedPtrCallback, UniquePtrCallback>
-      callback_;
+    callback_;
 };
 
 }  // namespace rclcpp

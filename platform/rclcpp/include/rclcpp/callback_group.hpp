@@ -7,13 +7,10 @@
 #include "rclcpp/macros.hpp"
 #include "rclcpp/visibility_control.hpp"
 
-namespace rclcpp {
-
-enum class CallbackGroupType
+namespace rclcpp
 {
-  MutuallyExclusive,
-  Reentrant
-};
+
+enum class CallbackGroupType { MutuallyExclusive, Reentrant };
 
 /// Accepted wherever rclcpp takes a callback group. The single-threaded executor runs every
 /// callback one at a time anyway, so groups carry no behaviour here.
@@ -23,11 +20,14 @@ public:
   RCLCPP_SMART_PTR_DEFINITIONS(CallbackGroup)
 
   explicit CallbackGroup(CallbackGroupType group_type = CallbackGroupType::MutuallyExclusive)
-      : type_(group_type)
+  : type_(group_type)
   {
   }
 
-  CallbackGroupType type() const { return type_; }
+  CallbackGroupType type() const
+  {
+    return type_;
+  }
 
 private:
   CallbackGroupType type_;

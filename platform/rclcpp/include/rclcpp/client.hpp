@@ -24,31 +24,45 @@
 #include "rclcpp/visibility_control.hpp"
 #include "rosidl_typesupport_introspection_cpp/message_type_support_decl.hpp"
 
-namespace rclcpp {
-namespace node_interfaces {
+namespace rclcpp
+{
+namespace node_interfaces
+{
 class NodeBaseInterface;
 }
 
-namespace detail {
+namespace detail
+{
 
 /// A future together with the sequence number of the request it answers.
-template <typename FutureT>
+template<typename FutureT>
 struct FutureAndRequestId
 {
   FutureT future;
   int64_t request_id;
 
-  FutureAndRequestId(FutureT impl, int64_t req_id) : future(std::move(impl)), request_id(req_id) {}
+  FutureAndRequestId(FutureT impl, int64_t req_id) : future(std::move(impl)), request_id(req_id)
+  {
+  }
 
-  auto get() { return this->future.get(); }
-  bool valid() const noexcept { return this->future.valid(); }
-  void wait() const { return this->future.wait(); }
-  template <class Rep, class Period>
+  auto get()
+  {
+    return this->future.get();
+  }
+  bool valid() const noexcept
+  {
+    return this->future.valid();
+  }
+  void wait() const
+  {
+    return this->future.wait();
+  }
+  template<class Rep, class Period>
   std::future_status wait_for(const std::chrono::duration<Rep, Period> & timeout_duration) const
   {
     return this->future.wait_for(timeout_duration);
   }
-  template <class Clock, class Duration>
+  template<class Clock, class Duration>
   std::future_status wait_until(const std::chrono::time_point<Clock, Duration> & timeout_time) const
   {
     return this->future.wait_until(timeout_time);
@@ -65,9 +79,11 @@ public:
   RCLCPP_SMART_PTR_DEFINITIONS_NOT_COPYABLE(ClientBase)
 
   ClientBase(
-      node_interfaces::NodeBaseInterface * node_base, const std::string & service_name,
-      const rosidl_message_type_support_t & request_type_support,
-      const rosidl_message_type_support_t & response_type_support, const rclcpp::QoS & qos);
+    node_interfaces::NodeBaseInterface * node_base,
+    const std::string & service_name,
+    const rosidl_message_type_support_t & request_type_support,
+    const rosidl_message_type_support_t & response_type_support,
+    const rclcpp::QoS & qos);
   ~ClientBase() override;
 
   ClientBase(const ClientBase &) = delete;
@@ -79,17 +95,23 @@ public:
 
   /// Waits until service_is_ready(); a negative timeout waits forever. Returns false on timeout
   /// or when the context is shut down meanwhile.
-  template <typename RepT = int64_t, typename RatioT = std::milli>
+  template<typename RepT = int64_t, typename RatioT = std::milli>
   bool wait_for_service(
-      std::chrono::duration<RepT, RatioT> timeout = std::chrono::duration<RepT, RatioT>(-1))
+    std::chrono::duration<RepT, RatioT> timeout = std::chrono::duration<RepT, RatioT>(-1))
   {
     return wait_for_service_nanoseconds(
-        std::chrono::duration_cast<std::chrono::nanoseconds>(timeout));
+      std::chrono::duration_cast<std::chrono::nanoseconds>(timeout));
   }
 
   int32_t wait_entity() const override;
-  const detail::RawWriter & get_request_writer() const { return *request_writer_; }
-  const detail::RawReader & get_reply_reader() const { return *reply_reader_; }
+  const detail::RawWriter & get_request_writer() const
+  {
+    return *request_writer_;
+  }
+  const detail::RawReader & get_reply_reader() const
+  {
+    return *reply_reader_;
+  }
 
 protected:
   bool wait_for_service_nanoseconds(std::chrono::nanoseconds timeout);
@@ -108,7 +130,7 @@ private:
   std::unique_ptr<detail::GraphEndpointRegistration> reader_registration_;
 };
 
-template <typename ServiceT>
+template<typename ServiceT>
 class Client : public ClientBase
 {
 public:
@@ -132,16 +154,22 @@ public:
   struct FutureAndRequestId : detail::FutureAndRequestId<Future>
   {
     using detail::FutureAndRequestId<Future>::FutureAndRequestId;
-    SharedFuture share() noexcept { return this->future.share(); }
+    SharedFuture share() noexcept
+    {
+      return this->future.share();
+    }
   };
 
   Client(
-      node_interfaces::NodeBaseInterface * node_base, const std::string & service_name,
-      const rclcpp::QoS & qos)
-      : ClientBase(
-            node_base, service_name,
-            *rosidl_typesupport_introspection_cpp::get_message_type_support_handle<Request>(),
-            *rosidl_typesupport_introspection_cpp::get_message_type_support_handle<Response>(), qos)
+    node_interfaces::NodeBaseInterface * node_base,
+    const std::string & service_name,
+    const rclcpp::QoS & qos)
+  : ClientBase(
+      node_base,
+      service_name,
+      *rosidl_typesupport_introspection_cpp::get_message_type_support_handle<Request>(),
+      *rosidl_typesupport_introspection_cpp::get_message_type_support_handle<Response>(),
+      qos)
   {
   }
 
@@ -156,13 +184,13 @@ public:
   }
 
   /// As above, and `callback` runs with the fulfilled future on the executor's thread.
-  template <typename CallbackT>
+  template<typename CallbackT>
   SharedFutureAndRequestId async_send_request(SharedRequest request, CallbackT && callback)
   {
     auto promise = std::make_shared<Promise>();
     SharedFuture future = promise->get_future().share();
     const int64_t id = send_tracked(
-        *request, Pending{promise, CallbackType(std::forward<CallbackT>(callback)), future});
+      *request, Pending{promise, CallbackType(std::forward<CallbackT>(callback)), future});
     return SharedFutureAndRequestId(std::move(future), id);
   }
 

@@ -10,7 +10,8 @@
 #include "rclcpp/time.hpp"
 #include "rclcpp/visibility_control.hpp"
 
-namespace rclcpp {
+namespace rclcpp
+{
 
 /// Reads the time of one clock. ROS time has no simulated source here, so it follows system time.
 class RCLCPP_PUBLIC Clock
@@ -21,7 +22,10 @@ public:
   explicit Clock(rcl_clock_type_t clock_type = RCL_SYSTEM_TIME);
 
   Time now() const;
-  rcl_clock_type_t get_clock_type() const { return clock_type_; }
+  rcl_clock_type_t get_clock_type() const
+  {
+    return clock_type_;
+  }
 
 private:
   rcl_clock_type_t clock_type_;

@@ -17,9 +17,11 @@
 #include "rclcpp/macros.hpp"
 #include "rclcpp/visibility_control.hpp"
 
-namespace rclcpp {
+namespace rclcpp
+{
 
-namespace detail {
+namespace detail
+{
 class DomainParticipant;
 class GuardCondition;
 struct RosArguments;
@@ -29,7 +31,9 @@ struct RosArguments;
 class ContextAlreadyInitialized : public std::runtime_error
 {
 public:
-  ContextAlreadyInitialized() : std::runtime_error("context is already initialized") {}
+  ContextAlreadyInitialized() : std::runtime_error("context is already initialized")
+  {
+  }
 };
 
 /// The global state of one ROS "session": the command line's ROS arguments, the DDS participant
@@ -51,8 +55,7 @@ public:
   /// UnknownROSArgsError for ROS arguments it does not know, RCLInvalidROSArgsError for malformed
   /// ones, ContextAlreadyInitialized if called twice without shutdown().
   virtual void init(
-      int argc, char const * const * argv,
-      const rclcpp::InitOptions & init_options = InitOptions());
+    int argc, char const * const * argv, const rclcpp::InitOptions & init_options = InitOptions());
 
   bool is_valid() const;
   const rclcpp::InitOptions & get_init_options() const;
@@ -94,7 +97,8 @@ private:
 /// All contexts alive in the process (for the signal handler).
 RCLCPP_PUBLIC std::vector<Context::SharedPtr> get_contexts();
 
-namespace contexts {
+namespace contexts
+{
 RCLCPP_PUBLIC Context::SharedPtr get_global_default_context();
 }  // namespace contexts
 

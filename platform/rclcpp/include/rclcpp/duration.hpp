@@ -10,16 +10,17 @@
 #include "builtin_interfaces/msg/duration.hpp"
 #include "rclcpp/visibility_control.hpp"
 
-namespace rclcpp {
+namespace rclcpp
+{
 
 /// A signed span of time with nanosecond resolution.
 class RCLCPP_PUBLIC Duration
 {
 public:
   Duration(int32_t seconds, uint32_t nanoseconds);
-  template <class Rep, class Period>
+  template<class Rep, class Period>
   Duration(const std::chrono::duration<Rep, Period> & duration)  // NOLINT(runtime/explicit)
-      : nanoseconds_(std::chrono::duration_cast<std::chrono::nanoseconds>(duration).count())
+  : nanoseconds_(std::chrono::duration_cast<std::chrono::nanoseconds>(duration).count())
   {
   }
   Duration(const builtin_interfaces::msg::Duration & duration);  // NOLINT(runtime/explicit)
@@ -30,20 +31,44 @@ public:
 
   operator builtin_interfaces::msg::Duration() const;
 
-  int64_t nanoseconds() const { return nanoseconds_; }
-  double seconds() const { return static_cast<double>(nanoseconds_) * 1e-9; }
-  template <class DurationT>
+  int64_t nanoseconds() const
+  {
+    return nanoseconds_;
+  }
+  double seconds() const
+  {
+    return static_cast<double>(nanoseconds_) * 1e-9;
+  }
+  template<class DurationT>
   DurationT to_chrono() const
   {
     return std::chrono::duration_cast<DurationT>(std::chrono::nanoseconds(nanoseconds_));
   }
 
-  bool operator==(const Duration & rhs) const { return nanoseconds_ == rhs.nanoseconds_; }
-  bool operator!=(const Duration & rhs) const { return nanoseconds_ != rhs.nanoseconds_; }
-  bool operator<(const Duration & rhs) const { return nanoseconds_ < rhs.nanoseconds_; }
-  bool operator<=(const Duration & rhs) const { return nanoseconds_ <= rhs.nanoseconds_; }
-  bool operator>(const Duration & rhs) const { return nanoseconds_ > rhs.nanoseconds_; }
-  bool operator>=(const Duration & rhs) const { return nanoseconds_ >= rhs.nanoseconds_; }
+  bool operator==(const Duration & rhs) const
+  {
+    return nanoseconds_ == rhs.nanoseconds_;
+  }
+  bool operator!=(const Duration & rhs) const
+  {
+    return nanoseconds_ != rhs.nanoseconds_;
+  }
+  bool operator<(const Duration & rhs) const
+  {
+    return nanoseconds_ < rhs.nanoseconds_;
+  }
+  bool operator<=(const Duration & rhs) const
+  {
+    return nanoseconds_ <= rhs.nanoseconds_;
+  }
+  bool operator>(const Duration & rhs) const
+  {
+    return nanoseconds_ > rhs.nanoseconds_;
+  }
+  bool operator>=(const Duration & rhs) const
+  {
+    return nanoseconds_ >= rhs.nanoseconds_;
+  }
   Duration operator+(const Duration & rhs) const;
   Duration operator-(const Duration & rhs) const;
 

@@ -11,18 +11,20 @@
 
 #include "rclcpp/visibility_control.hpp"
 
-namespace rclcpp {
-namespace exceptions {
+namespace rclcpp
+{
+namespace exceptions
+{
 
 /// A node, namespace, topic or service name failed validation.
 class RCLCPP_PUBLIC NameValidationError : public std::invalid_argument
 {
 public:
   NameValidationError(
-      const char * name_type_, const char * name_, const char * error_msg_, size_t invalid_index_);
+    const char * name_type_, const char * name_, const char * error_msg_, size_t invalid_index_);
 
   static std::string format_error(
-      const char * name_type, const char * name, const char * error_msg, size_t invalid_index);
+    const char * name_type, const char * name, const char * error_msg, size_t invalid_index);
 
   const std::string name_type;
   const std::string name;
@@ -34,7 +36,7 @@ class RCLCPP_PUBLIC InvalidNodeNameError : public NameValidationError
 {
 public:
   InvalidNodeNameError(const char * node_name, const char * message, size_t index)
-      : NameValidationError("node name", node_name, message, index)
+  : NameValidationError("node name", node_name, message, index)
   {
   }
 };
@@ -43,7 +45,7 @@ class RCLCPP_PUBLIC InvalidNamespaceError : public NameValidationError
 {
 public:
   InvalidNamespaceError(const char * namespace_, const char * message, size_t index)
-      : NameValidationError("namespace", namespace_, message, index)
+  : NameValidationError("namespace", namespace_, message, index)
   {
   }
 };
@@ -52,7 +54,7 @@ class RCLCPP_PUBLIC InvalidTopicNameError : public NameValidationError
 {
 public:
   InvalidTopicNameError(const char * topic_name, const char * message, size_t index)
-      : NameValidationError("topic name", topic_name, message, index)
+  : NameValidationError("topic name", topic_name, message, index)
   {
   }
 };
@@ -61,7 +63,7 @@ class RCLCPP_PUBLIC InvalidServiceNameError : public NameValidationError
 {
 public:
   InvalidServiceNameError(const char * service_name, const char * message, size_t index)
-      : NameValidationError("service name", service_name, message, index)
+  : NameValidationError("service name", service_name, message, index)
   {
   }
 };
@@ -106,7 +108,7 @@ class RCLCPP_PUBLIC InvalidParameterTypeException : public std::runtime_error
 {
 public:
   InvalidParameterTypeException(const std::string & name, const std::string & message)
-      : std::runtime_error("parameter '" + name + "' has invalid type: " + message)
+  : std::runtime_error("parameter '" + name + "' has invalid type: " + message)
   {
   }
 };
@@ -115,7 +117,7 @@ class RCLCPP_PUBLIC UninitializedStaticallyTypedParameterException : public std:
 {
 public:
   explicit UninitializedStaticallyTypedParameterException(const std::string & name)
-      : std::runtime_error("Statically typed parameter '" + name + "' must be initialized.")
+  : std::runtime_error("Statically typed parameter '" + name + "' must be initialized.")
   {
   }
 };
@@ -148,7 +150,7 @@ class RCLCPP_PUBLIC ParameterUninitializedException : public std::runtime_error
 {
 public:
   explicit ParameterUninitializedException(const std::string & name)
-      : std::runtime_error("parameter '" + name + "' is not initialized")
+  : std::runtime_error("parameter '" + name + "' is not initialized")
   {
   }
 };

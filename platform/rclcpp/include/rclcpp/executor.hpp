@@ -25,7 +25,8 @@
 #include "rclcpp/visibility_control.hpp"
 #include "rcpputils/scope_exit.hpp"
 
-namespace rclcpp {
+namespace rclcpp
+{
 
 class Node;
 
@@ -49,10 +50,10 @@ public:
 
   /// Throws std::runtime_error if the node already belongs to an executor.
   virtual void add_node(
-      rclcpp::node_interfaces::NodeBaseInterface::SharedPtr node_ptr, bool notify = true);
+    rclcpp::node_interfaces::NodeBaseInterface::SharedPtr node_ptr, bool notify = true);
   virtual void add_node(std::shared_ptr<rclcpp::Node> node_ptr, bool notify = true);
   virtual void remove_node(
-      rclcpp::node_interfaces::NodeBaseInterface::SharedPtr node_ptr, bool notify = true);
+    rclcpp::node_interfaces::NodeBaseInterface::SharedPtr node_ptr, bool notify = true);
   virtual void remove_node(std::shared_ptr<rclcpp::Node> node_ptr, bool notify = true);
 
   /// Runs what is ready now, without waiting.
@@ -62,10 +63,10 @@ public:
 
   /// Spins until the future is ready, the timeout (negative: none) expires or the context is
   /// shut down.
-  template <typename FutureT, typename TimeRepT = int64_t, typename TimeT = std::milli>
+  template<typename FutureT, typename TimeRepT = int64_t, typename TimeT = std::milli>
   FutureReturnCode spin_until_future_complete(
-      const FutureT & future,
-      std::chrono::duration<TimeRepT, TimeT> timeout = std::chrono::duration<TimeRepT, TimeT>(-1))
+    const FutureT & future,
+    std::chrono::duration<TimeRepT, TimeT> timeout = std::chrono::duration<TimeRepT, TimeT>(-1))
   {
     if (future.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
       return FutureReturnCode::SUCCESS;
@@ -80,8 +81,9 @@ public:
       std::chrono::nanoseconds wait_time(-1);
       if (timeout_ns.count() >= 0) {
         wait_time = std::max(
-            std::chrono::nanoseconds(0), std::chrono::duration_cast<std::chrono::nanoseconds>(
-                                             end_time - std::chrono::steady_clock::now()));
+          std::chrono::nanoseconds(0),
+          std::chrono::duration_cast<std::chrono::nanoseconds>(
+            end_time - std::chrono::steady_clock::now()));
       }
       wait_and_execute(wait_time, 1);
       if (future.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {

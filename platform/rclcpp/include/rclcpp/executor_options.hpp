@@ -8,11 +8,14 @@
 
 #include "rclcpp/context.hpp"
 
-namespace rclcpp {
+namespace rclcpp
+{
 
 struct ExecutorOptions
 {
-  ExecutorOptions() : context(rclcpp::contexts::get_global_default_context()) {}
+  ExecutorOptions() : context(rclcpp::contexts::get_global_default_context())
+  {
+  }
 
   /// The context whose shutdown stops the executor.
   rclcpp::Context::SharedPtr context;

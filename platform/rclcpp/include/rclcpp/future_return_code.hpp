@@ -9,18 +9,14 @@
 
 #include "rclcpp/visibility_control.hpp"
 
-namespace rclcpp {
+namespace rclcpp
+{
 
 /// Outcome of spin_until_future_complete().
-enum class FutureReturnCode
-{
-  SUCCESS,
-  INTERRUPTED,
-  TIMEOUT
-};
+enum class FutureReturnCode { SUCCESS, INTERRUPTED, TIMEOUT };
 
 RCLCPP_PUBLIC std::ostream & operator<<(
-    std::ostream & os, const FutureReturnCode & future_return_code);
+  std::ostream & os, const FutureReturnCode & future_return_code);
 RCLCPP_PUBLIC std::string to_string(const FutureReturnCode & future_return_code);
 
 }  // namespace rclcpp

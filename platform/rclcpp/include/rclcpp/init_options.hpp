@@ -9,7 +9,8 @@
 
 #include "rclcpp/visibility_control.hpp"
 
-namespace rclcpp {
+namespace rclcpp
+{
 
 /// Options of Context::init().
 class RCLCPP_PUBLIC InitOptions
@@ -26,7 +27,10 @@ public:
   size_t get_domain_id() const;
 
   InitOptions & auto_initialize_logging(bool initialize_logging);
-  bool auto_initialize_logging() const { return initialize_logging_; }
+  bool auto_initialize_logging() const
+  {
+    return initialize_logging_;
+  }
 
 private:
   std::optional<size_t> domain_id_;

@@ -9,15 +9,15 @@
 
 #include "rclcpp/visibility_control.hpp"
 
-namespace rclcpp {
+namespace rclcpp
+{
 
 /// A named logger. Output goes to the console in ROS 2's default format,
 /// "[LEVEL] [<seconds>.<nanoseconds>] [<name>]: <message>".
 class RCLCPP_PUBLIC Logger
 {
 public:
-  enum class Level
-  {
+  enum class Level {
     Unset = 0,
     Debug = 10,
     Info = 20,
@@ -26,7 +26,10 @@ public:
     Fatal = 50,
   };
 
-  const char * get_name() const { return name_->c_str(); }
+  const char * get_name() const
+  {
+    return name_->c_str();
+  }
   Logger get_child(const std::string & suffix) const;
   /// Sets the lowest level this logger (and its children without a level of their own) prints.
   void set_level(Level level);
@@ -34,7 +37,10 @@ public:
   Level get_effective_level() const;
   bool is_enabled_for(Level level) const;
 
-  bool operator==(const Logger & other) const { return *name_ == *other.name_; }
+  bool operator==(const Logger & other) const
+  {
+    return *name_ == *other.name_;
+  }
 
 private:
   friend Logger get_logger(const std::string & name);
@@ -45,13 +51,14 @@ private:
 
 RCLCPP_PUBLIC Logger get_logger(const std::string & name);
 
-namespace detail {
+namespace detail
+{
 /// Prints one log line if `level` is enabled for `logger`.
 RCLCPP_PUBLIC void log_message(
-    const Logger & logger, Logger::Level level, const std::string & text);
+  const Logger & logger, Logger::Level level, const std::string & text);
 /// printf-style variant behind the RCLCPP_<LEVEL> macros.
 RCLCPP_PUBLIC void log_format(const Logger & logger, Logger::Level level, const char * format, ...)
-    __attribute__((format(printf, 3, 4)));
+  __attribute__((format(printf, 3, 4)));
 /// Sets the level of loggers without one of their own (`--log-level` on the command line).
 RCLCPP_PUBLIC void set_default_log_level(Logger::Level level);
 }  // namespace detail

@@ -14,7 +14,7 @@
 #define RCLCPP_SHARED_PTR_DEFINITIONS(...)                             \
   using SharedPtr = std::shared_ptr<__VA_ARGS__>;                      \
   using ConstSharedPtr = std::shared_ptr<const __VA_ARGS__>;           \
-  template <typename... Args>                                          \
+  template<typename... Args>                                           \
   static std::shared_ptr<__VA_ARGS__> make_shared(Args &&... args)     \
   {                                                                    \
     return std::make_shared<__VA_ARGS__>(std::forward<Args>(args)...); \
@@ -26,7 +26,7 @@
 
 #define RCLCPP_UNIQUE_PTR_DEFINITIONS(...)                                             \
   using UniquePtr = std::unique_ptr<__VA_ARGS__>;                                      \
-  template <typename... Args>                                                          \
+  template<typename... Args>                                                           \
   static std::unique_ptr<__VA_ARGS__> make_unique(Args &&... args)                     \
   {                                                                                    \
     return std::unique_ptr<__VA_ARGS__>(new __VA_ARGS__(std::forward<Args>(args)...)); \

@@ -36,7 +36,8 @@
 #include "rclcpp/time.hpp"
 #include "rclcpp/visibility_control.hpp"
 
-namespace rclcpp {
+namespace rclcpp
+{
 
 /// A ROS node: a name in the graph owning publishers, subscriptions, services, clients and
 /// parameters.
@@ -49,8 +50,9 @@ public:
   /// InvalidParametersException (overrides) and RCLError (context not initialised).
   explicit Node(const std::string & node_name, const NodeOptions & options = NodeOptions());
   Node(
-      const std::string & node_name, const std::string & namespace_,
-      const NodeOptions & options = NodeOptions());
+    const std::string & node_name,
+    const std::string & namespace_,
+    const NodeOptions & options = NodeOptions());
   virtual ~Node();
 
   Node(const Node &) = delete;
@@ -62,80 +64,91 @@ public:
   rclcpp::Logger get_logger() const;
   const rclcpp::NodeOptions & get_node_options() const;
 
-  template <
-      typename MessageT, typename AllocatorT = std::allocator<void>,
-      typename PublisherT = rclcpp::Publisher<MessageT, AllocatorT>>
+  template<
+    typename MessageT,
+    typename AllocatorT = std::allocator<void>,
+    typename PublisherT = rclcpp::Publisher<MessageT, AllocatorT>>
   std::shared_ptr<PublisherT> create_publisher(
-      const std::string & topic_name, const rclcpp::QoS & qos,
-      const PublisherOptionsWithAllocator<AllocatorT> & options =
-          PublisherOptionsWithAllocator<AllocatorT>());
+    const std::string & topic_name,
+    const rclcpp::QoS & qos,
+    const PublisherOptionsWithAllocator<AllocatorT> & options =
+      PublisherOptionsWithAllocator<AllocatorT>());
 
-  template <
-      typename MessageT, typename CallbackT, typename AllocatorT = std::allocator<void>,
-      typename SubscriptionT = rclcpp::Subscription<MessageT, AllocatorT>>
+  template<
+    typename MessageT,
+    typename CallbackT,
+    typename AllocatorT = std::allocator<void>,
+    typename SubscriptionT = rclcpp::Subscription<MessageT, AllocatorT>>
   std::shared_ptr<SubscriptionT> create_subscription(
-      const std::string & topic_name, const rclcpp::QoS & qos, CallbackT && callback,
-      const SubscriptionOptionsWithAllocator<AllocatorT> & options =
-          SubscriptionOptionsWithAllocator<AllocatorT>());
+    const std::string & topic_name,
+    const rclcpp::QoS & qos,
+    CallbackT && callback,
+    const SubscriptionOptionsWithAllocator<AllocatorT> & options =
+      SubscriptionOptionsWithAllocator<AllocatorT>());
 
-  template <typename ServiceT, typename CallbackT>
+  template<typename ServiceT, typename CallbackT>
   typename rclcpp::Service<ServiceT>::SharedPtr create_service(
-      const std::string & service_name, CallbackT && callback,
-      const rclcpp::QoS & qos = rclcpp::ServicesQoS(),
-      rclcpp::CallbackGroup::SharedPtr group = nullptr);
+    const std::string & service_name,
+    CallbackT && callback,
+    const rclcpp::QoS & qos = rclcpp::ServicesQoS(),
+    rclcpp::CallbackGroup::SharedPtr group = nullptr);
 
-  template <typename ServiceT>
+  template<typename ServiceT>
   typename rclcpp::Client<ServiceT>::SharedPtr create_client(
-      const std::string & service_name, const rclcpp::QoS & qos = rclcpp::ServicesQoS(),
-      rclcpp::CallbackGroup::SharedPtr group = nullptr);
+    const std::string & service_name,
+    const rclcpp::QoS & qos = rclcpp::ServicesQoS(),
+    rclcpp::CallbackGroup::SharedPtr group = nullptr);
 
   const rclcpp::ParameterValue & declare_parameter(
-      const std::string & name, const rclcpp::ParameterValue & default_value,
-      const rcl_interfaces::msg::ParameterDescriptor & parameter_descriptor =
-          rcl_interfaces::msg::ParameterDescriptor(),
-      bool ignore_override = false);
+    const std::string & name,
+    const rclcpp::ParameterValue & default_value,
+    const rcl_interfaces::msg::ParameterDescriptor & parameter_descriptor =
+      rcl_interfaces::msg::ParameterDescriptor(),
+    bool ignore_override = false);
 
   const rclcpp::ParameterValue & declare_parameter(
-      const std::string & name, rclcpp::ParameterType type,
-      const rcl_interfaces::msg::ParameterDescriptor & parameter_descriptor =
-          rcl_interfaces::msg::ParameterDescriptor(),
-      bool ignore_override = false);
+    const std::string & name,
+    rclcpp::ParameterType type,
+    const rcl_interfaces::msg::ParameterDescriptor & parameter_descriptor =
+      rcl_interfaces::msg::ParameterDescriptor(),
+    bool ignore_override = false);
 
   /// Declares a parameter whose type is that of `default_value` and returns its value (the
   /// override's, if one was given).
-  template <typename ParameterT>
+  template<typename ParameterT>
   auto declare_parameter(
-      const std::string & name, const ParameterT & default_value,
-      const rcl_interfaces::msg::ParameterDescriptor & parameter_descriptor =
-          rcl_interfaces::msg::ParameterDescriptor(),
-      bool ignore_override = false);
+    const std::string & name,
+    const ParameterT & default_value,
+    const rcl_interfaces::msg::ParameterDescriptor & parameter_descriptor =
+      rcl_interfaces::msg::ParameterDescriptor(),
+    bool ignore_override = false);
 
   void undeclare_parameter(const std::string & name);
   bool has_parameter(const std::string & name) const;
   rcl_interfaces::msg::SetParametersResult set_parameter(const rclcpp::Parameter & parameter);
   std::vector<rcl_interfaces::msg::SetParametersResult> set_parameters(
-      const std::vector<rclcpp::Parameter> & parameters);
+    const std::vector<rclcpp::Parameter> & parameters);
   rcl_interfaces::msg::SetParametersResult set_parameters_atomically(
-      const std::vector<rclcpp::Parameter> & parameters);
+    const std::vector<rclcpp::Parameter> & parameters);
   rclcpp::Parameter get_parameter(const std::string & name) const;
   bool get_parameter(const std::string & name, rclcpp::Parameter & parameter) const;
 
   /// Reads a declared parameter as ParameterT; false if it is not declared. Throws
   /// InvalidParameterTypeException if its value is of another type.
-  template <typename ParameterT>
+  template<typename ParameterT>
   bool get_parameter(const std::string & name, ParameterT & parameter) const;
 
-  template <typename ParameterT>
+  template<typename ParameterT>
   bool get_parameter_or(
-      const std::string & name, ParameterT & parameter, const ParameterT & alternative_value) const;
+    const std::string & name, ParameterT & parameter, const ParameterT & alternative_value) const;
 
   std::vector<rclcpp::Parameter> get_parameters(const std::vector<std::string> & names) const;
   rcl_interfaces::msg::ParameterDescriptor describe_parameter(const std::string & name) const;
   std::vector<rcl_interfaces::msg::ParameterDescriptor> describe_parameters(
-      const std::vector<std::string> & names) const;
+    const std::vector<std::string> & names) const;
   std::vector<uint8_t> get_parameter_types(const std::vector<std::string> & names) const;
   rcl_interfaces::msg::ListParametersResult list_parameters(
-      const std::vector<std::string> & prefixes, uint64_t depth) const;
+    const std::vector<std::string> & prefixes, uint64_t depth) const;
 
   /// Fully qualified names of the nodes in the graph (this process included), as announced on
   /// "ros_discovery_info".

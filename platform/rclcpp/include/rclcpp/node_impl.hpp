@@ -18,58 +18,65 @@
 #include "rclcpp/node.hpp"
 #endif
 
-namespace rclcpp {
+namespace rclcpp
+{
 
-template <typename MessageT, typename AllocatorT, typename PublisherT>
+template<typename MessageT, typename AllocatorT, typename PublisherT>
 std::shared_ptr<PublisherT> Node::create_publisher(
-    const std::string & topic_name, const rclcpp::QoS & qos,
-    const PublisherOptionsWithAllocator<AllocatorT> & options)
+  const std::string & topic_name,
+  const rclcpp::QoS & qos,
+  const PublisherOptionsWithAllocator<AllocatorT> & options)
 {
   return rclcpp::create_publisher<MessageT, AllocatorT, PublisherT>(
-      node_topics_, topic_name, qos, options);
+    node_topics_, topic_name, qos, options);
 }
 
-template <typename MessageT, typename CallbackT, typename AllocatorT, typename SubscriptionT>
+template<typename MessageT, typename CallbackT, typename AllocatorT, typename SubscriptionT>
 std::shared_ptr<SubscriptionT> Node::create_subscription(
-    const std::string & topic_name, const rclcpp::QoS & qos, CallbackT && callback,
-    const SubscriptionOptionsWithAllocator<AllocatorT> & options)
+  const std::string & topic_name,
+  const rclcpp::QoS & qos,
+  CallbackT && callback,
+  const SubscriptionOptionsWithAllocator<AllocatorT> & options)
 {
   return rclcpp::create_subscription<MessageT, CallbackT, AllocatorT, SubscriptionT>(
-      node_topics_, topic_name, qos, std::forward<CallbackT>(callback), options);
+    node_topics_, topic_name, qos, std::forward<CallbackT>(callback), options);
 }
 
-template <typename ServiceT, typename CallbackT>
+template<typename ServiceT, typename CallbackT>
 typename rclcpp::Service<ServiceT>::SharedPtr Node::create_service(
-    const std::string & service_name, CallbackT && callback, const rclcpp::QoS & qos,
-    rclcpp::CallbackGroup::SharedPtr group)
+  const std::string & service_name,
+  CallbackT && callback,
+  const rclcpp::QoS & qos,
+  rclcpp::CallbackGroup::SharedPtr group)
 {
   return rclcpp::create_service<ServiceT, CallbackT>(
-      node_base_, node_services_, service_name, std::forward<CallbackT>(callback), qos, group);
+    node_base_, node_services_, service_name, std::forward<CallbackT>(callback), qos, group);
 }
 
-template <typename ServiceT>
+template<typename ServiceT>
 typename rclcpp::Client<ServiceT>::SharedPtr Node::create_client(
-    const std::string & service_name, const rclcpp::QoS & qos,
-    rclcpp::CallbackGroup::SharedPtr group)
+  const std::string & service_name, const rclcpp::QoS & qos, rclcpp::CallbackGroup::SharedPtr group)
 {
   return rclcpp::create_client<ServiceT>(node_base_, node_services_, service_name, qos, group);
 }
 
-template <typename ParameterT>
+template<typename ParameterT>
 auto Node::declare_parameter(
-    const std::string & name, const ParameterT & default_value,
-    const rcl_interfaces::msg::ParameterDescriptor & parameter_descriptor, bool ignore_override)
+  const std::string & name,
+  const ParameterT & default_value,
+  const rcl_interfaces::msg::ParameterDescriptor & parameter_descriptor,
+  bool ignore_override)
 {
   try {
     return declare_parameter(
-               name, rclcpp::ParameterValue(default_value), parameter_descriptor, ignore_override)
-        .get<ParameterT>();
+             name, rclcpp::ParameterValue(default_value), parameter_descriptor, ignore_override)
+      .get<ParameterT>();
   } catch (const ParameterTypeException & ex) {
     throw exceptions::InvalidParameterTypeException(name, ex.what());
   }
 }
 
-template <typename ParameterT>
+template<typename ParameterT>
 bool Node::get_parameter(const std::string & name, ParameterT & parameter) const
 {
   rclcpp::Parameter parameter_variant;
@@ -84,9 +91,9 @@ bool Node::get_parameter(const std::string & name, ParameterT & parameter) const
   return true;
 }
 
-template <typename ParameterT>
+template<typename ParameterT>
 bool Node::get_parameter_or(
-    const std::string & name, ParameterT & parameter, const ParameterT & alternative_value) const
+  const std::string & name, ParameterT & parameter, const ParameterT & alternative_value) const
 {
   if (!get_parameter(name, parameter)) {
     parameter = alternative_value;

@@ -12,7 +12,8 @@
 #include "rclcpp/qos.hpp"
 #include "rclcpp/visibility_control.hpp"
 
-namespace rclcpp {
+namespace rclcpp
+{
 
 /// Options of a node, with rclcpp's defaults.
 class RCLCPP_PUBLIC NodeOptions
@@ -25,44 +26,74 @@ public:
   NodeOptions & context(rclcpp::Context::SharedPtr context);
 
   /// Command-line style arguments of this node only, e.g. {"--ros-args", "-r", "a:=b"}.
-  const std::vector<std::string> & arguments() const { return arguments_; }
+  const std::vector<std::string> & arguments() const
+  {
+    return arguments_;
+  }
   NodeOptions & arguments(const std::vector<std::string> & arguments);
 
-  std::vector<rclcpp::Parameter> & parameter_overrides() { return parameter_overrides_; }
+  std::vector<rclcpp::Parameter> & parameter_overrides()
+  {
+    return parameter_overrides_;
+  }
   const std::vector<rclcpp::Parameter> & parameter_overrides() const
   {
     return parameter_overrides_;
   }
   NodeOptions & parameter_overrides(const std::vector<rclcpp::Parameter> & parameter_overrides);
-  template <typename ParameterT>
+  template<typename ParameterT>
   NodeOptions & append_parameter_override(const std::string & name, const ParameterT & value)
   {
     parameter_overrides_.emplace_back(name, rclcpp::ParameterValue(value));
     return *this;
   }
 
-  bool use_global_arguments() const { return use_global_arguments_; }
+  bool use_global_arguments() const
+  {
+    return use_global_arguments_;
+  }
   NodeOptions & use_global_arguments(bool use_global_arguments);
 
-  bool enable_rosout() const { return enable_rosout_; }
+  bool enable_rosout() const
+  {
+    return enable_rosout_;
+  }
   NodeOptions & enable_rosout(bool enable_rosout);
 
-  bool use_intra_process_comms() const { return use_intra_process_comms_; }
+  bool use_intra_process_comms() const
+  {
+    return use_intra_process_comms_;
+  }
   NodeOptions & use_intra_process_comms(bool use_intra_process_comms);
 
-  bool enable_topic_statistics() const { return enable_topic_statistics_; }
+  bool enable_topic_statistics() const
+  {
+    return enable_topic_statistics_;
+  }
   NodeOptions & enable_topic_statistics(bool enable_topic_statistics);
 
-  bool start_parameter_services() const { return start_parameter_services_; }
+  bool start_parameter_services() const
+  {
+    return start_parameter_services_;
+  }
   NodeOptions & start_parameter_services(bool start_parameter_services);
 
-  bool start_parameter_event_publisher() const { return start_parameter_event_publisher_; }
+  bool start_parameter_event_publisher() const
+  {
+    return start_parameter_event_publisher_;
+  }
   NodeOptions & start_parameter_event_publisher(bool start_parameter_event_publisher);
 
-  const rclcpp::QoS & parameter_event_qos() const { return parameter_event_qos_; }
+  const rclcpp::QoS & parameter_event_qos() const
+  {
+    return parameter_event_qos_;
+  }
   NodeOptions & parameter_event_qos(const rclcpp::QoS & parameter_event_qos);
 
-  bool allow_undeclared_parameters() const { return allow_undeclared_parameters_; }
+  bool allow_undeclared_parameters() const
+  {
+    return allow_undeclared_parameters_;
+  }
   NodeOptions & allow_undeclared_parameters(bool allow_undeclared_parameters);
 
   bool automatically_declare_parameters_from_overrides() const

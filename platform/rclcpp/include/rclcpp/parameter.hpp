@@ -15,9 +15,11 @@
 #include "rclcpp/parameter_value.hpp"
 #include "rclcpp/visibility_control.hpp"
 
-namespace rclcpp {
+namespace rclcpp
+{
 
-namespace node_interfaces {
+namespace node_interfaces
+{
 struct ParameterInfo;
 }  // namespace node_interfaces
 
@@ -34,7 +36,7 @@ public:
   Parameter(const std::string & name, const ParameterValue & value);
 
   /// A parameter from any value type ParameterValue can be built from.
-  template <typename ValueTypeT>
+  template<typename ValueTypeT>
   Parameter(const std::string & name, ValueTypeT value) : Parameter(name, ParameterValue(value))
   {
   }
@@ -59,7 +61,7 @@ public:
   /// The value as the storage type of `type`.
   /// \throws rclcpp::exceptions::InvalidParameterTypeException naming this parameter and both
   ///   types when the value is of another type.
-  template <ParameterType type>
+  template<ParameterType type>
   decltype(auto) get_value() const
   {
     try {
@@ -73,7 +75,7 @@ public:
   /// ParameterValue and Parameter give the whole value and the parameter itself.
   /// \throws rclcpp::exceptions::InvalidParameterTypeException naming this parameter and both
   ///   types when the value is of another type.
-  template <typename T>
+  template<typename T>
   decltype(auto) get_value() const
   {
     if constexpr (std::is_same<T, ParameterValue>::value) {

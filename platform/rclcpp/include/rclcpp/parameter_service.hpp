@@ -20,7 +20,8 @@
 #include "rclcpp/service.hpp"
 #include "rclcpp/visibility_control.hpp"
 
-namespace rclcpp {
+namespace rclcpp
+{
 
 /// The six services through which other processes read and change a node's parameters.
 /**
@@ -35,17 +36,17 @@ public:
 
   /// `node_params` must outlive this object (the node's parameters interface owns it).
   ParameterService(
-      const std::shared_ptr<node_interfaces::NodeBaseInterface> & node_base,
-      const std::shared_ptr<node_interfaces::NodeServicesInterface> & node_services,
-      node_interfaces::NodeParametersInterface * node_params,
-      const rclcpp::QoS & qos_profile = rclcpp::ParametersQoS());
+    const std::shared_ptr<node_interfaces::NodeBaseInterface> & node_base,
+    const std::shared_ptr<node_interfaces::NodeServicesInterface> & node_services,
+    node_interfaces::NodeParametersInterface * node_params,
+    const rclcpp::QoS & qos_profile = rclcpp::ParametersQoS());
 
 private:
   Service<rcl_interfaces::srv::GetParameters>::SharedPtr get_parameters_service_;
   Service<rcl_interfaces::srv::GetParameterTypes>::SharedPtr get_parameter_types_service_;
   Service<rcl_interfaces::srv::SetParameters>::SharedPtr set_parameters_service_;
   Service<rcl_interfaces::srv::SetParametersAtomically>::SharedPtr
-      set_parameters_atomically_service_;
+    set_parameters_atomically_service_;
   Service<rcl_interfaces::srv::DescribeParameters>::SharedPtr describe_parameters_service_;
   Service<rcl_interfaces::srv::ListParameters>::SharedPtr list_parameters_service_;
 };

@@ -15,11 +15,11 @@
 #include "rcl_interfaces/msg/parameter_value.hpp"
 #include "rclcpp/visibility_control.hpp"
 
-namespace rclcpp {
+namespace rclcpp
+{
 
 /// The types a parameter can hold; the values are those of rcl_interfaces/msg/ParameterType.
-enum ParameterType : uint8_t
-{
+enum ParameterType : uint8_t {
   PARAMETER_NOT_SET = rcl_interfaces::msg::ParameterType::PARAMETER_NOT_SET,
   PARAMETER_BOOL = rcl_interfaces::msg::ParameterType::PARAMETER_BOOL,
   PARAMETER_INTEGER = rcl_interfaces::msg::ParameterType::PARAMETER_INTEGER,
@@ -78,68 +78,68 @@ public:
   bool operator!=(const ParameterValue & rhs) const;
 
   /// The value as the storage type of `type`; throws ParameterTypeException on another type.
-  template <ParameterType type>
+  template<ParameterType type>
   typename std::enable_if<type == PARAMETER_BOOL, const bool &>::type get() const
   {
     check_type(PARAMETER_BOOL);
     return value_.bool_value;
   }
 
-  template <ParameterType type>
+  template<ParameterType type>
   typename std::enable_if<type == PARAMETER_INTEGER, const int64_t &>::type get() const
   {
     check_type(PARAMETER_INTEGER);
     return value_.integer_value;
   }
 
-  template <ParameterType type>
+  template<ParameterType type>
   typename std::enable_if<type == PARAMETER_DOUBLE, const double &>::type get() const
   {
     check_type(PARAMETER_DOUBLE);
     return value_.double_value;
   }
 
-  template <ParameterType type>
+  template<ParameterType type>
   typename std::enable_if<type == PARAMETER_STRING, const std::string &>::type get() const
   {
     check_type(PARAMETER_STRING);
     return value_.string_value;
   }
 
-  template <ParameterType type>
+  template<ParameterType type>
   typename std::enable_if<type == PARAMETER_BYTE_ARRAY, const std::vector<uint8_t> &>::type get()
-      const
+    const
   {
     check_type(PARAMETER_BYTE_ARRAY);
     return value_.byte_array_value;
   }
 
-  template <ParameterType type>
+  template<ParameterType type>
   typename std::enable_if<type == PARAMETER_BOOL_ARRAY, const std::vector<bool> &>::type get() const
   {
     check_type(PARAMETER_BOOL_ARRAY);
     return value_.bool_array_value;
   }
 
-  template <ParameterType type>
+  template<ParameterType type>
 
   typename std::enable_if<type == PARAMETER_INTEGER_ARRAY, const std::vector<int64_t> &>::type get()
-      const
+    const
   {
     check_type(PARAMETER_INTEGER_ARRAY);
     return value_.integer_array_value;
   }
 
-  template <ParameterType type>
+  template<ParameterType type>
 
   typename std::enable_if<type == PARAMETER_DOUBLE_ARRAY, const std::vector<double> &>::type get()
-      const
+    const
   {
     check_type(PARAMETER_DOUBLE_ARRAY);
     return value_.double_array_value;
   }
 
-  template <ParameterType type>
+  template<ParameterType type>
 
   typename std::enable_if<type == PARAMETER_STRING_ARRAY, const std::vector<std::string> &>::type
   get() const
@@ -149,74 +149,75 @@ public:
   }
 
   /// The value as a C++ type; integers of any width read the stored int64, floats the double.
-  template <typename T>
+  template<typename T>
   typename std::enable_if<std::is_same<T, bool>::value, const bool &>::type get() const
   {
     return get<PARAMETER_BOOL>();
   }
 
-  template <typename T>
-  typename std::enable_if<
-      std::is_integral<T>::value && !std::is_same<T, bool>::value, const int64_t &>::type
-  get() const
+  template<typename T>
+  typename std::
+    enable_if<std::is_integral<T>::value && !std::is_same<T, bool>::value, const int64_t &>::type
+    get() const
   {
     return get<PARAMETER_INTEGER>();
   }
 
-  template <typename T>
+  template<typename T>
   typename std::enable_if<std::is_floating_point<T>::value, const double &>::type get() const
   {
     return get<PARAMETER_DOUBLE>();
   }
 
-  template <typename T>
+  template<typename T>
   typename std::enable_if<std::is_convertible<T, std::string>::value, const std::string &>::type
   get() const
   {
     return get<PARAMETER_STRING>();
   }
 
-  template <typename T>
+  template<typename T>
   typename std::enable_if<
-      std::is_convertible<T, const std::vector<uint8_t> &>::value,
-      const std::vector<uint8_t> &>::type
+    std::is_convertible<T, const std::vector<uint8_t> &>::value,
+    const std::vector<uint8_t> &>::type
   get() const
   {
     return get<PARAMETER_BYTE_ARRAY>();
   }
 
-  template <typename T>
+  template<typename T>
   typename std::enable_if<
-      std::is_convertible<T, const std::vector<bool> &>::value, const std::vector<bool> &>::type
+    std::is_convertible<T, const std::vector<bool> &>::value,
+    const std::vector<bool> &>::type
   get() const
   {
     return get<PARAMETER_BOOL_ARRAY>();
   }
 
-  template <typename T>
+  template<typename T>
   typename std::enable_if<
-      std::is_convertible<T, const std::vector<int> &>::value ||
-          std::is_convertible<T, const std::vector<int64_t> &>::value,
-      const std::vector<int64_t> &>::type
+    std::is_convertible<T, const std::vector<int> &>::value ||
+      std::is_convertible<T, const std::vector<int64_t> &>::value,
+    const std::vector<int64_t> &>::type
   get() const
   {
     return get<PARAMETER_INTEGER_ARRAY>();
   }
 
-  template <typename T>
+  template<typename T>
   typename std::enable_if<
-      std::is_convertible<T, const std::vector<float> &>::value ||
-          std::is_convertible<T, const std::vector<double> &>::value,
-      const std::vector<double> &>::type
+    std::is_convertible<T, const std::vector<float> &>::value ||
+      std::is_convertible<T, const std::vector<double> &>::value,
+    const std::vector<double> &>::type
   get() const
   {
     return get<PARAMETER_DOUBLE_ARRAY>();
   }
 
-  template <typename T>
+  template<typename T>
   typename std::enable_if<
-      std::is_convertible<T, const std::vector<std::string> &>::value,
-      const std::vector<std::string> &>::type
+    std::is_convertible<T, const std::vector<std::string> &>::value,
+    const std::vector<std::string> &>::type
   get() const
   {
     return get<PARAMETER_STRING_ARRAY>();

@@ -13,10 +13,11 @@
 #include "rclcpp/qos.hpp"
 #include "rosidl_typesupport_introspection_cpp/message_type_support_decl.hpp"
 
-namespace rclcpp {
+namespace rclcpp
+{
 
 /// Publishes messages of type MessageT; each publish serializes straight into the DDS sample.
-template <typename MessageT, typename AllocatorT = std::allocator<void>>
+template<typename MessageT, typename AllocatorT = std::allocator<void>>
 class Publisher : public PublisherBase
 {
 public:
@@ -26,20 +27,26 @@ public:
   using MessageSharedPtr = std::shared_ptr<const MessageT>;
 
   Publisher(
-      node_interfaces::NodeBaseInterface * node_base, const std::string & topic,
-      const rclcpp::QoS & qos,
-      const PublisherOptionsWithAllocator<AllocatorT> & options =
-          PublisherOptionsWithAllocator<AllocatorT>())
-      : PublisherBase(
-            node_base, topic,
-            *rosidl_typesupport_introspection_cpp::get_message_type_support_handle<MessageT>(), qos)
+    node_interfaces::NodeBaseInterface * node_base,
+    const std::string & topic,
+    const rclcpp::QoS & qos,
+    const PublisherOptionsWithAllocator<AllocatorT> & options =
+      PublisherOptionsWithAllocator<AllocatorT>())
+  : PublisherBase(
+      node_base,
+      topic,
+      *rosidl_typesupport_introspection_cpp::get_message_type_support_handle<MessageT>(),
+      qos)
   {
     (void)options;
   }
 
-  void publish(const MessageT & msg) { publish_message(&msg); }
+  void publish(const MessageT & msg)
+  {
+    publish_message(&msg);
+  }
 
-  template <typename Deleter>
+  template<typename Deleter>
   void publish(std::unique_ptr<MessageT, Deleter> msg)
   {
     publish_message(msg.get());

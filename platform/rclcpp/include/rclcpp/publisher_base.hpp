@@ -15,8 +15,10 @@
 #include "rclcpp/visibility_control.hpp"
 #include "rosidl_runtime_c/message_type_support_struct.h"
 
-namespace rclcpp {
-namespace node_interfaces {
+namespace rclcpp
+{
+namespace node_interfaces
+{
 class NodeBaseInterface;
 }
 
@@ -28,8 +30,10 @@ public:
 
   /// Resolves `topic_name` for the node (InvalidTopicNameError if invalid) and creates the writer.
   PublisherBase(
-      node_interfaces::NodeBaseInterface * node_base, const std::string & topic_name,
-      const rosidl_message_type_support_t & type_support, const rclcpp::QoS & qos);
+    node_interfaces::NodeBaseInterface * node_base,
+    const std::string & topic_name,
+    const rosidl_message_type_support_t & type_support,
+    const rclcpp::QoS & qos);
   virtual ~PublisherBase();
 
   PublisherBase(const PublisherBase &) = delete;
@@ -39,10 +43,19 @@ public:
   const char * get_topic_name() const;
   /// Matched subscriptions, in this process and elsewhere.
   size_t get_subscription_count() const;
-  size_t get_intra_process_subscription_count() const { return 0; }
-  rclcpp::QoS get_actual_qos() const { return qos_; }
+  size_t get_intra_process_subscription_count() const
+  {
+    return 0;
+  }
+  rclcpp::QoS get_actual_qos() const
+  {
+    return qos_;
+  }
   /// The DDS writer (its GUID goes into the ROS graph information).
-  const detail::RawWriter & get_raw_writer() const { return *writer_; }
+  const detail::RawWriter & get_raw_writer() const
+  {
+    return *writer_;
+  }
 
 protected:
   void publish_message(const void * message);

@@ -12,28 +12,31 @@
 #include "rclcpp/publisher_base.hpp"
 #include "rclcpp/qos.hpp"
 
-namespace rclcpp {
+namespace rclcpp
+{
 
 /// Creates a typed publisher behind the type-independent NodeTopicsInterface.
 struct PublisherFactory
 {
   using PublisherFactoryFunction = std::function<rclcpp::PublisherBase::SharedPtr(
-      rclcpp::node_interfaces::NodeBaseInterface * node_base, const std::string & topic_name,
-      const rclcpp::QoS & qos)>;
+    rclcpp::node_interfaces::NodeBaseInterface * node_base,
+    const std::string & topic_name,
+    const rclcpp::QoS & qos)>;
 
   const PublisherFactoryFunction create_typed_publisher;
 };
 
-template <typename MessageT, typename AllocatorT, typename PublisherT>
+template<typename MessageT, typename AllocatorT, typename PublisherT>
 PublisherFactory create_publisher_factory(
-    const rclcpp::PublisherOptionsWithAllocator<AllocatorT> & options)
+  const rclcpp::PublisherOptionsWithAllocator<AllocatorT> & options)
 {
   return PublisherFactory{
-      [options](
-          rclcpp::node_interfaces::NodeBaseInterface * node_base, const std::string & topic_name,
-          const rclcpp::QoS & qos) -> rclcpp::PublisherBase::SharedPtr {
-        return std::make_shared<PublisherT>(node_base, topic_name, qos, options);
-      }};
+    [options](
+      rclcpp::node_interfaces::NodeBaseInterface * node_base,
+      const std::string & topic_name,
+      const rclcpp::QoS & qos) -> rclcpp::PublisherBase::SharedPtr {
+      return std::make_shared<PublisherT>(node_base, topic_name, qos, options);
+    }};
 }
 
 }  // namespace rclcpp

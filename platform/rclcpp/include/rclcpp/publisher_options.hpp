@@ -8,10 +8,11 @@
 
 #include "rclcpp/callback_group.hpp"
 
-namespace rclcpp {
+namespace rclcpp
+{
 
 /// Publisher options rclcpp offers; only the callback group is kept (and has no effect here).
-template <typename Allocator>
+template<typename Allocator>
 struct PublisherOptionsWithAllocator
 {
   rclcpp::CallbackGroup::SharedPtr callback_group = nullptr;

@@ -9,34 +9,31 @@
 #include "rclcpp/duration.hpp"
 #include "rclcpp/visibility_control.hpp"
 
-namespace rclcpp {
-
-enum class HistoryPolicy
+namespace rclcpp
 {
+
+enum class HistoryPolicy {
   KeepLast,
   KeepAll,
   SystemDefault,
   Unknown,
 };
 
-enum class ReliabilityPolicy
-{
+enum class ReliabilityPolicy {
   BestEffort,
   Reliable,
   SystemDefault,
   Unknown,
 };
 
-enum class DurabilityPolicy
-{
+enum class DurabilityPolicy {
   Volatile,
   TransientLocal,
   SystemDefault,
   Unknown,
 };
 
-enum class LivelinessPolicy
-{
+enum class LivelinessPolicy {
   Automatic,
   ManualByTopic,
   SystemDefault,
@@ -84,18 +81,45 @@ public:
   QoS & liveliness(LivelinessPolicy liveliness);
   QoS & liveliness_lease_duration(const Duration & liveliness_lease_duration);
 
-  HistoryPolicy history() const { return history_; }
-  size_t depth() const { return depth_; }
-  ReliabilityPolicy reliability() const { return reliability_; }
-  DurabilityPolicy durability() const { return durability_; }
+  HistoryPolicy history() const
+  {
+    return history_;
+  }
+  size_t depth() const
+  {
+    return depth_;
+  }
+  ReliabilityPolicy reliability() const
+  {
+    return reliability_;
+  }
+  DurabilityPolicy durability() const
+  {
+    return durability_;
+  }
   /// Zero means "not specified" for the three durations below.
-  Duration deadline() const { return deadline_; }
-  Duration lifespan() const { return lifespan_; }
-  LivelinessPolicy liveliness() const { return liveliness_; }
-  Duration liveliness_lease_duration() const { return liveliness_lease_duration_; }
+  Duration deadline() const
+  {
+    return deadline_;
+  }
+  Duration lifespan() const
+  {
+    return lifespan_;
+  }
+  LivelinessPolicy liveliness() const
+  {
+    return liveliness_;
+  }
+  Duration liveliness_lease_duration() const
+  {
+    return liveliness_lease_duration_;
+  }
 
   bool operator==(const QoS & other) const;
-  bool operator!=(const QoS & other) const { return !(*this == other); }
+  bool operator!=(const QoS & other) const
+  {
+    return !(*this == other);
+  }
 
 private:
   HistoryPolicy history_;
@@ -148,8 +172,8 @@ class RCLCPP_PUBLIC SystemDefaultsQoS : public QoS
 {
 public:
   explicit SystemDefaultsQoS(
-      const QoSInitialization & qos_initialization =
-          QoSInitialization(HistoryPolicy::SystemDefault, 0));
+    const QoSInitialization & qos_initialization =
+      QoSInitialization(HistoryPolicy::SystemDefault, 0));
 };
 
 }  // namespace rclcpp

@@ -20,8 +20,10 @@
 #include "rclcpp/visibility_control.hpp"
 #include "rosidl_typesupport_introspection_cpp/message_type_support_decl.hpp"
 
-namespace rclcpp {
-namespace node_interfaces {
+namespace rclcpp
+{
+namespace node_interfaces
+{
 class NodeBaseInterface;
 }
 
@@ -33,9 +35,11 @@ public:
   RCLCPP_SMART_PTR_DEFINITIONS_NOT_COPYABLE(ServiceBase)
 
   ServiceBase(
-      node_interfaces::NodeBaseInterface * node_base, const std::string & service_name,
-      const rosidl_message_type_support_t & request_type_support,
-      const rosidl_message_type_support_t & response_type_support, const rclcpp::QoS & qos);
+    node_interfaces::NodeBaseInterface * node_base,
+    const std::string & service_name,
+    const rosidl_message_type_support_t & request_type_support,
+    const rosidl_message_type_support_t & response_type_support,
+    const rclcpp::QoS & qos);
   ~ServiceBase() override;
 
   ServiceBase(const ServiceBase &) = delete;
@@ -44,8 +48,14 @@ public:
   /// Fully qualified service name after expansion and remapping.
   const char * get_service_name() const;
   int32_t wait_entity() const override;
-  const detail::RawReader & get_request_reader() const { return *request_reader_; }
-  const detail::RawWriter & get_reply_writer() const { return *reply_writer_; }
+  const detail::RawReader & get_request_reader() const
+  {
+    return *request_reader_;
+  }
+  const detail::RawWriter & get_reply_writer() const
+  {
+    return *reply_writer_;
+  }
 
 protected:
   /// Request identity as taken from the wire, needed to address the reply.
@@ -69,7 +79,7 @@ private:
   std::unique_ptr<detail::GraphEndpointRegistration> writer_registration_;
 };
 
-template <typename ServiceT>
+template<typename ServiceT>
 class Service : public ServiceBase
 {
 public:
@@ -78,24 +88,31 @@ public:
   using Request = typename ServiceT::Request;
   using Response = typename ServiceT::Response;
   using CallbackType =
-      std::function<void(const std::shared_ptr<Request>, std::shared_ptr<Response>)>;
+    std::function<void(const std::shared_ptr<Request>, std::shared_ptr<Response>)>;
   using CallbackWithHeaderType = std::function<void(
-      const std::shared_ptr<rmw_request_id_t>, const std::shared_ptr<Request>,
-      std::shared_ptr<Response>)>;
+    const std::shared_ptr<rmw_request_id_t>,
+    const std::shared_ptr<Request>,
+    std::shared_ptr<Response>)>;
 
-  template <typename CallbackT>
+  template<typename CallbackT>
   Service(
-      node_interfaces::NodeBaseInterface * node_base, const std::string & service_name,
-      CallbackT && callback, const rclcpp::QoS & qos)
-      : ServiceBase(
-            node_base, service_name,
-            *rosidl_typesupport_introspection_cpp::get_message_type_support_handle<Request>(),
-            *rosidl_typesupport_introspection_cpp::get_message_type_support_handle<Response>(), qos)
+    node_interfaces::NodeBaseInterface * node_base,
+    const std::string & service_name,
+    CallbackT && callback,
+    const rclcpp::QoS & qos)
+  : ServiceBase(
+      node_base,
+      service_name,
+      *rosidl_typesupport_introspection_cpp::get_message_type_support_handle<Request>(),
+      *rosidl_typesupport_introspection_cpp::get_message_type_support_handle<Response>(),
+      qos)
   {
     using C = std::decay_t<CallbackT>;
     if constexpr (std::is_invocable_v<
-                      C &, std::shared_ptr<rmw_request_id_t>, std::shared_ptr<Request>,
-                      std::shared_ptr<Response>>) {
+                    C &,
+                    std::shared_ptr<rmw_request_id_t>,
+                    std::shared_ptr<Request>,
+                    std::shared_ptr<Response>>) {
       callback_with_header_ = std::forward<CallbackT>(callback);
     } else {
       callback_ = std::forward<CallbackT>(callback);
@@ -112,7 +129,7 @@ public:
     auto response = std::make_shared<Response>();
     if (callback_with_header_) {
       callback_with_header_(
-          std::make_shared<rmw_request_id_t>(to_request_id(origin)), request, response);
+        std::make_shared<rmw_request_id_t>(to_request_id(origin)), request, response);
     } else {
       callback_(request, response);
     }

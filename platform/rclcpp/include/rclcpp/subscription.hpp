@@ -15,26 +15,31 @@
 #include "rclcpp/subscription_options.hpp"
 #include "rosidl_typesupport_introspection_cpp/message_type_support_decl.hpp"
 
-namespace rclcpp {
+namespace rclcpp
+{
 
 /// Receives messages of type MessageT and hands each one to the callback on the executor's thread.
-template <typename MessageT, typename AllocatorT = std::allocator<void>>
+template<typename MessageT, typename AllocatorT = std::allocator<void>>
 class Subscription : public SubscriptionBase
 {
 public:
   RCLCPP_SMART_PTR_DEFINITIONS(Subscription<MessageT, AllocatorT>)
 
-  template <typename CallbackT>
+  template<typename CallbackT>
   Subscription(
-      node_interfaces::NodeBaseInterface * node_base, const std::string & topic_name,
-      const rclcpp::QoS & qos, CallbackT && callback,
-      const SubscriptionOptionsWithAllocator<AllocatorT> & options =
-          SubscriptionOptionsWithAllocator<AllocatorT>())
-      : SubscriptionBase(
-            node_base,
-            *rosidl_typesupport_introspection_cpp::get_message_type_support_handle<MessageT>(),
-            topic_name, qos, options.ignore_local_publications)
-      , callback_(std::forward<CallbackT>(callback))
+    node_interfaces::NodeBaseInterface * node_base,
+    const std::string & topic_name,
+    const rclcpp::QoS & qos,
+    CallbackT && callback,
+    const SubscriptionOptionsWithAllocator<AllocatorT> & options =
+      SubscriptionOptionsWithAllocator<AllocatorT>())
+  : SubscriptionBase(
+      node_base,
+      *rosidl_typesupport_introspection_cpp::get_message_type_support_handle<MessageT>(),
+      topic_name,
+      qos,
+      options.ignore_local_publications),
+    callback_(std::forward<CallbackT>(callback))
   {
   }
 

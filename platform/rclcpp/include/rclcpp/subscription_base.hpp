@@ -16,8 +16,10 @@
 #include "rclcpp/visibility_control.hpp"
 #include "rosidl_runtime_c/message_type_support_struct.h"
 
-namespace rclcpp {
-namespace node_interfaces {
+namespace rclcpp
+{
+namespace node_interfaces
+{
 class NodeBaseInterface;
 }
 
@@ -29,9 +31,11 @@ public:
 
   /// Resolves `topic_name` for the node (InvalidTopicNameError if invalid) and creates the reader.
   SubscriptionBase(
-      node_interfaces::NodeBaseInterface * node_base,
-      const rosidl_message_type_support_t & type_support, const std::string & topic_name,
-      const rclcpp::QoS & qos, bool ignore_local_publications);
+    node_interfaces::NodeBaseInterface * node_base,
+    const rosidl_message_type_support_t & type_support,
+    const std::string & topic_name,
+    const rclcpp::QoS & qos,
+    bool ignore_local_publications);
   ~SubscriptionBase() override;
 
   SubscriptionBase(const SubscriptionBase &) = delete;
@@ -41,9 +45,15 @@ public:
   const char * get_topic_name() const;
   /// Matched publishers, in this process and elsewhere.
   size_t get_publisher_count() const;
-  rclcpp::QoS get_actual_qos() const { return qos_; }
+  rclcpp::QoS get_actual_qos() const
+  {
+    return qos_;
+  }
   /// The DDS reader (its GUID goes into the ROS graph information).
-  const detail::RawReader & get_raw_reader() const { return *reader_; }
+  const detail::RawReader & get_raw_reader() const
+  {
+    return *reader_;
+  }
 
   int32_t wait_entity() const override;
 

@@ -13,32 +13,35 @@
 #include "rclcpp/subscription.hpp"
 #include "rclcpp/subscription_base.hpp"
 
-namespace rclcpp {
+namespace rclcpp
+{
 
 /// Creates a typed subscription behind the type-independent NodeTopicsInterface.
 struct SubscriptionFactory
 {
   using SubscriptionFactoryFunction = std::function<rclcpp::SubscriptionBase::SharedPtr(
-      rclcpp::node_interfaces::NodeBaseInterface * node_base, const std::string & topic_name,
-      const rclcpp::QoS & qos)>;
+    rclcpp::node_interfaces::NodeBaseInterface * node_base,
+    const std::string & topic_name,
+    const rclcpp::QoS & qos)>;
 
   const SubscriptionFactoryFunction create_typed_subscription;
 };
 
-template <typename MessageT, typename CallbackT, typename AllocatorT, typename SubscriptionT>
+template<typename MessageT, typename CallbackT, typename AllocatorT, typename SubscriptionT>
 SubscriptionFactory create_subscription_factory(
-    CallbackT && callback, const rclcpp::SubscriptionOptionsWithAllocator<AllocatorT> & options)
+  CallbackT && callback, const rclcpp::SubscriptionOptionsWithAllocator<AllocatorT> & options)
 {
   // The factory may be invoked once only, but std::function needs a copyable callable.
   auto shared_callback =
-      std::make_shared<std::decay_t<CallbackT>>(std::forward<CallbackT>(callback));
+    std::make_shared<std::decay_t<CallbackT>>(std::forward<CallbackT>(callback));
   return SubscriptionFactory{
-      [options, shared_callback](
-          rclcpp::node_interfaces::NodeBaseInterface * node_base, const std::string & topic_name,
-          const rclcpp::QoS & qos) -> rclcpp::SubscriptionBase::SharedPtr {
-        return std::make_shared<SubscriptionT>(
-            node_base, topic_name, qos, std::move(*shared_callback), options);
-      }};
+    [options, shared_callback](
+      rclcpp::node_interfaces::NodeBaseInterface * node_base,
+      const std::string & topic_name,
+      const rclcpp::QoS & qos) -> rclcpp::SubscriptionBase::SharedPtr {
+      return std::make_shared<SubscriptionT>(
+        node_base, topic_name, qos, std::move(*shared_callback), options);
+    }};
 }
 
 }  // namespace rclcpp

@@ -8,9 +8,10 @@
 
 #include "rclcpp/callback_group.hpp"
 
-namespace rclcpp {
+namespace rclcpp
+{
 
-template <typename Allocator>
+template<typename Allocator>
 struct SubscriptionOptionsWithAllocator
 {
   rclcpp::CallbackGroup::SharedPtr callback_group = nullptr;

@@ -11,10 +11,13 @@
 #include "names.hpp"
 #include "rclcpp/exceptions.hpp"
 
-namespace rclcpp {
-namespace detail {
+namespace rclcpp
+{
+namespace detail
+{
 
-namespace {
+namespace
+{
 
 const char kRosArgs[] = "--ros-args";
 const char kEndOfRosArgs[] = "--";
@@ -55,9 +58,9 @@ RemapRule parse_remap_rule(const std::string & rule)
     parsed.kind = RemapRule::Kind::Service;
     from = from.substr(13);
   }
-  if (parsed.kind != RemapRule::Kind::NodeName && parsed.kind != RemapRule::Kind::Namespace &&
-      (names::validate_topic_name(from, "topic") ||
-       names::validate_topic_name(parsed.to, "topic"))) {
+  if (
+    parsed.kind != RemapRule::Kind::NodeName && parsed.kind != RemapRule::Kind::Namespace &&
+    (names::validate_topic_name(from, "topic") || names::validate_topic_name(parsed.to, "topic"))) {
     throw exceptions::RCLInvalidROSArgsError("Couldn't parse remap rule: '" + rule + "'");
   }
   parsed.from = from;
@@ -128,8 +131,9 @@ RosArguments parse_ros_arguments(const std::vector<std::string> & arguments)
       }
       continue;
     }
-    if (i + 1 >= arguments.size() || arguments[i + 1] == kEndOfRosArgs ||
-        arguments[i + 1] == kRosArgs) {
+    if (
+      i + 1 >= arguments.size() || arguments[i + 1] == kEndOfRosArgs ||
+      arguments[i + 1] == kRosArgs) {
       throw exceptions::RCLInvalidROSArgsError("Couldn't parse trailing " + token + " flag");
     }
     const std::string & value = arguments[++i];
@@ -138,7 +142,7 @@ RosArguments parse_ros_arguments(const std::vector<std::string> & arguments)
     } else if (token == "-p" || token == "--param") {
       if (value.find(":=") == std::string::npos) {
         throw exceptions::RCLInvalidROSArgsError(
-            "Couldn't parse parameter override rule: '" + value + "'");
+          "Couldn't parse parameter override rule: '" + value + "'");
       }
       parsed.parameter_tokens.push_back(token);
       parsed.parameter_tokens.push_back(value);
@@ -176,10 +180,11 @@ std::vector<std::string> non_ros_arguments(const std::vector<std::string> & argu
   return out;
 }
 
-namespace {
+namespace
+{
 
 /// Local rules first, then global ones; `visit` returns true to stop.
-template <typename Visit>
+template<typename Visit>
 void for_each_rule(const RosArguments * local, const RosArguments * global, Visit visit)
 {
   for (const RosArguments * arguments : {local, global}) {
@@ -197,7 +202,7 @@ void for_each_rule(const RosArguments * local, const RosArguments * global, Visi
 }  // namespace
 
 std::string remap_node_name(
-    const RosArguments * local, const RosArguments * global, const std::string & node_name)
+  const RosArguments * local, const RosArguments * global, const std::string & node_name)
 {
   std::string result = node_name;
   for_each_rule(local, global, [&](const RemapRule & rule) {
@@ -211,12 +216,13 @@ std::string remap_node_name(
 }
 
 std::optional<std::string> remap_namespace(
-    const RosArguments * local, const RosArguments * global, const std::string & original_name)
+  const RosArguments * local, const RosArguments * global, const std::string & original_name)
 {
   std::optional<std::string> result;
   for_each_rule(local, global, [&](const RemapRule & rule) {
-    if (rule.kind != RemapRule::Kind::Namespace ||
-        (!rule.node.empty() && rule.node != original_name)) {
+    if (
+      rule.kind != RemapRule::Kind::Namespace ||
+      (!rule.node.empty() && rule.node != original_name)) {
       return false;
     }
     result = rule.to;
@@ -226,8 +232,12 @@ std::optional<std::string> remap_namespace(
 }
 
 std::string remap_name(
-    const RosArguments * local, const RosArguments * global, const std::string & expanded_name,
-    bool is_service, const std::string & node_name, const std::string & node_namespace)
+  const RosArguments * local,
+  const RosArguments * global,
+  const std::string & expanded_name,
+  bool is_service,
+  const std::string & node_name,
+  const std::string & node_namespace)
 {
   std::string result = expanded_name;
   for_each_rule(local, global, [&](const RemapRule & rule) {
@@ -238,8 +248,9 @@ std::string remap_name(
       return false;
     }
     std::string from;
-    if (names::expand_topic_name(rule.from, node_name, node_namespace, from) ||
-        from != expanded_name) {
+    if (
+      names::expand_topic_name(rule.from, node_name, node_namespace, from) ||
+      from != expanded_name) {
       return false;
     }
     std::string to;

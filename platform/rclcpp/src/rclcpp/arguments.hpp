@@ -10,14 +10,15 @@
 
 #include "rclcpp/logger.hpp"
 
-namespace rclcpp {
-namespace detail {
+namespace rclcpp
+{
+namespace detail
+{
 
 /// One `-r [node:]from:=to` rule.
 struct RemapRule
 {
-  enum class Kind
-  {
+  enum class Kind {
     TopicOrService,
     Topic,    // from:=to prefixed with rostopic://
     Service,  // prefixed with rosservice://
@@ -51,16 +52,20 @@ std::vector<std::string> non_ros_arguments(const std::vector<std::string> & argu
 
 /// Node name after `__node`/`__name` rules: local rules first, then global ones, first match wins.
 std::string remap_node_name(
-    const RosArguments * local, const RosArguments * global, const std::string & node_name);
+  const RosArguments * local, const RosArguments * global, const std::string & node_name);
 /// Namespace after `__ns` rules (returned as written; the caller normalises and validates it).
 std::optional<std::string> remap_namespace(
-    const RosArguments * local, const RosArguments * global, const std::string & original_name);
+  const RosArguments * local, const RosArguments * global, const std::string & original_name);
 
 /// Applies the first topic/service rule whose expanded left side equals `expanded_name`; returns
 /// the expanded right side or `expanded_name` when no rule matches.
 std::string remap_name(
-    const RosArguments * local, const RosArguments * global, const std::string & expanded_name,
-    bool is_service, const std::string & node_name, const std::string & node_namespace);
+  const RosArguments * local,
+  const RosArguments * global,
+  const std::string & expanded_name,
+  bool is_service,
+  const std::string & node_name,
+  const std::string & node_namespace);
 
 }  // namespace detail
 }  // namespace rclcpp

@@ -11,9 +11,11 @@
 #include "rclcpp/detail/domain_participant.hpp"
 #include "rclcpp/node_interfaces/node_base_interface.hpp"
 
-namespace rclcpp {
+namespace rclcpp
+{
 
-namespace {
+namespace
+{
 // Sequence numbers come from one counter for all clients of the process, as peers expect.
 std::atomic<int64_t> request_sequence_number{0};
 
@@ -30,29 +32,34 @@ std::set<std::string> ids_of(const std::vector<std::string> & user_data, const c
 }  // namespace
 
 ClientBase::ClientBase(
-    node_interfaces::NodeBaseInterface * node_base, const std::string & service_name,
-    const rosidl_message_type_support_t & request_type_support,
-    const rosidl_message_type_support_t & response_type_support, const rclcpp::QoS & qos)
-    : context_(node_base->get_context())
-    , service_name_(node_base->resolve_topic_or_service_name(service_name, true))
+  node_interfaces::NodeBaseInterface * node_base,
+  const std::string & service_name,
+  const rosidl_message_type_support_t & request_type_support,
+  const rosidl_message_type_support_t & response_type_support,
+  const rclcpp::QoS & qos)
+: context_(node_base->get_context()),
+  service_name_(node_base->resolve_topic_or_service_name(service_name, true))
 {
   auto participant = node_base->get_participant();
   detail::EndpointOptions options;
   options.user_data = "clientid=" + participant->next_endpoint_id() + ";";
   request_writer_ = std::make_unique<detail::RawWriter>(
-      participant, "rq" + service_name_ + "Request", &request_type_support, qos, options);
+    participant, "rq" + service_name_ + "Request", &request_type_support, qos, options);
   reply_reader_ = std::make_unique<detail::RawReader>(
-      participant, "rr" + service_name_ + "Reply", &response_type_support, qos, options);
+    participant, "rr" + service_name_ + "Reply", &response_type_support, qos, options);
   request_writer_handle_ = request_writer_->instance_handle();
   writer_registration_ = std::make_unique<detail::GraphEndpointRegistration>(
-      participant, node_base, request_writer_->guid(), false);
+    participant, node_base, request_writer_->guid(), false);
   reader_registration_ = std::make_unique<detail::GraphEndpointRegistration>(
-      participant, node_base, reply_reader_->guid(), true);
+    participant, node_base, reply_reader_->guid(), true);
 }
 
 ClientBase::~ClientBase() = default;
 
-const char * ClientBase::get_service_name() const { return service_name_.c_str(); }
+const char * ClientBase::get_service_name() const
+{
+  return service_name_.c_str();
+}
 
 bool ClientBase::service_is_ready() const
 {
@@ -98,7 +105,10 @@ bool ClientBase::wait_for_service_nanoseconds(std::chrono::nanoseconds timeout)
   }
 }
 
-int32_t ClientBase::wait_entity() const { return reply_reader_->wait_entity(); }
+int32_t ClientBase::wait_entity() const
+{
+  return reply_reader_->wait_entity();
+}
 
 int64_t ClientBase::send_request(const void * request)
 {

@@ -14,9 +14,11 @@
 #include "rclcpp/detail/wait_set.hpp"
 #include "rclcpp/exceptions.hpp"
 
-namespace rclcpp {
+namespace rclcpp
+{
 
-namespace {
+namespace
+{
 
 struct ContextRegistry
 {
@@ -49,7 +51,9 @@ InitOptions & InitOptions::auto_initialize_logging(bool initialize_logging)
   return *this;
 }
 
-Context::Context() : global_arguments_(std::make_shared<detail::RosArguments>()) {}
+Context::Context() : global_arguments_(std::make_shared<detail::RosArguments>())
+{
+}
 
 Context::~Context() = default;
 
@@ -77,10 +81,11 @@ void Context::init(int argc, char const * const * argv, const InitOptions & init
   ContextRegistry & registry = context_registry();
   std::lock_guard<std::mutex> lock(registry.mutex);
   registry.contexts.erase(
-      std::remove_if(
-          registry.contexts.begin(), registry.contexts.end(),
-          [](const std::weak_ptr<Context> & c) { return c.expired(); }),
-      registry.contexts.end());
+    std::remove_if(
+      registry.contexts.begin(),
+      registry.contexts.end(),
+      [](const std::weak_ptr<Context> & c) { return c.expired(); }),
+    registry.contexts.end());
   registry.contexts.push_back(weak_from_this());
 }
 
@@ -90,9 +95,15 @@ bool Context::is_valid() const
   return valid_;
 }
 
-const InitOptions & Context::get_init_options() const { return init_options_; }
+const InitOptions & Context::get_init_options() const
+{
+  return init_options_;
+}
 
-size_t Context::get_domain_id() const { return init_options_.get_domain_id(); }
+size_t Context::get_domain_id() const
+{
+  return init_options_.get_domain_id();
+}
 
 std::string Context::shutdown_reason() const
 {
@@ -161,7 +172,10 @@ std::shared_ptr<detail::DomainParticipant> Context::get_participant()
   return participant;
 }
 
-const detail::RosArguments & Context::get_global_arguments() const { return *global_arguments_; }
+const detail::RosArguments & Context::get_global_arguments() const
+{
+  return *global_arguments_;
+}
 
 void Context::add_shutdown_guard_condition(const std::shared_ptr<detail::GuardCondition> & guard)
 {
@@ -173,13 +187,14 @@ void Context::remove_shutdown_guard_condition(const std::shared_ptr<detail::Guar
 {
   std::lock_guard<std::mutex> lock(mutex_);
   shutdown_guards_.erase(
-      std::remove_if(
-          shutdown_guards_.begin(), shutdown_guards_.end(),
-          [&guard](const std::weak_ptr<detail::GuardCondition> & weak) {
-            auto locked = weak.lock();
-            return !locked || locked == guard;
-          }),
-      shutdown_guards_.end());
+    std::remove_if(
+      shutdown_guards_.begin(),
+      shutdown_guards_.end(),
+      [&guard](const std::weak_ptr<detail::GuardCondition> & weak) {
+        auto locked = weak.lock();
+        return !locked || locked == guard;
+      }),
+    shutdown_guards_.end());
 }
 
 std::vector<Context::SharedPtr> get_contexts()
@@ -195,7 +210,8 @@ std::vector<Context::SharedPtr> get_contexts()
   return contexts;
 }
 
-namespace contexts {
+namespace contexts
+{
 Context::SharedPtr get_global_default_context()
 {
   static Context::SharedPtr context = Context::make_shared();

@@ -13,9 +13,11 @@
 #include "rclcpp/node.hpp"
 #include "rcpputils/scope_exit.hpp"
 
-namespace rclcpp {
+namespace rclcpp
+{
 
-namespace {
+namespace
+{
 // Wait set keys: executables are attached under their (positive) DDS handle, guard conditions
 // under the negated handle, so one lookup tells them apart.
 intptr_t guard_key(const detail::GuardCondition & guard)
@@ -43,7 +45,7 @@ std::string to_string(const FutureReturnCode & future_return_code)
 }
 
 Executor::Executor(const rclcpp::ExecutorOptions & options)
-    : context_(options.context), interrupt_guard_(std::make_shared<detail::GuardCondition>())
+: context_(options.context), interrupt_guard_(std::make_shared<detail::GuardCondition>())
 {
   wait_set_.attach(interrupt_guard_->handle(), guard_key(*interrupt_guard_));
   context_->add_shutdown_guard_condition(interrupt_guard_);
@@ -64,8 +66,8 @@ void Executor::add_node(rclcpp::node_interfaces::NodeBaseInterface::SharedPtr no
 {
   if (node_ptr->get_associated_with_executor_atomic().exchange(true)) {
     throw std::runtime_error(
-        std::string("Node '") + node_ptr->get_fully_qualified_name() +
-        "' has already been added to an executor.");
+      std::string("Node '") + node_ptr->get_fully_qualified_name() +
+      "' has already been added to an executor.");
   }
   {
     std::lock_guard<std::mutex> lock(nodes_mutex_);
@@ -83,7 +85,7 @@ void Executor::add_node(std::shared_ptr<rclcpp::Node> node_ptr, bool notify)
 }
 
 void Executor::remove_node(
-    rclcpp::node_interfaces::NodeBaseInterface::SharedPtr node_ptr, bool notify)
+  rclcpp::node_interfaces::NodeBaseInterface::SharedPtr node_ptr, bool notify)
 {
   bool found = false;
   {
@@ -98,8 +100,8 @@ void Executor::remove_node(
   }
   if (!found) {
     throw std::runtime_error(
-        std::string("Node '") + node_ptr->get_fully_qualified_name() +
-        "' needs to be associated with this executor.");
+      std::string("Node '") + node_ptr->get_fully_qualified_name() +
+      "' needs to be associated with this executor.");
   }
   node_ptr->get_associated_with_executor_atomic() = false;
   attachments_stale_ = true;
@@ -144,9 +146,9 @@ void Executor::refresh_attachments()
   {
     std::lock_guard<std::mutex> lock(nodes_mutex_);
     nodes_.erase(
-        std::remove_if(
-            nodes_.begin(), nodes_.end(), [](const auto & weak) { return weak.expired(); }),
-        nodes_.end());
+      std::remove_if(
+        nodes_.begin(), nodes_.end(), [](const auto & weak) { return weak.expired(); }),
+      nodes_.end());
     for (const auto & weak : nodes_) {
       if (auto node = weak.lock()) {
         nodes.push_back(node);

@@ -3,7 +3,8 @@
 
 #include "rclcpp/executors.hpp"
 
-namespace rclcpp {
+namespace rclcpp
+{
 
 void spin_some(rclcpp::node_interfaces::NodeBaseInterface::SharedPtr node_ptr)
 {
@@ -13,7 +14,10 @@ void spin_some(rclcpp::node_interfaces::NodeBaseInterface::SharedPtr node_ptr)
   executor.remove_node(node_ptr);
 }
 
-void spin_some(rclcpp::Node::SharedPtr node_ptr) { spin_some(node_ptr->get_node_base_interface()); }
+void spin_some(rclcpp::Node::SharedPtr node_ptr)
+{
+  spin_some(node_ptr->get_node_base_interface());
+}
 
 void spin(rclcpp::node_interfaces::NodeBaseInterface::SharedPtr node_ptr)
 {
@@ -23,6 +27,9 @@ void spin(rclcpp::node_interfaces::NodeBaseInterface::SharedPtr node_ptr)
   executor.remove_node(node_ptr);
 }
 
-void spin(rclcpp::Node::SharedPtr node_ptr) { spin(node_ptr->get_node_base_interface()); }
+void spin(rclcpp::Node::SharedPtr node_ptr)
+{
+  spin(node_ptr->get_node_base_interface());
+}
 
 }  // namespace rclcpp

@@ -12,10 +12,13 @@
 
 #include "rclcpp/detail/builtin_endpoints.hpp"
 
-namespace rclcpp {
-namespace graph {
+namespace rclcpp
+{
+namespace graph
+{
 
-namespace {
+namespace
+{
 
 bool ends_with(const std::string & text, const std::string & suffix)
 {
@@ -30,11 +33,12 @@ std::string strip_suffix(const std::string & text, const std::string & suffix)
 
 /// The ROS name behind a DDS topic name with the given prefix and suffix, if it is one.
 std::optional<std::string> ros_name(
-    const std::string & dds_name, const char * prefix, const char * suffix)
+  const std::string & dds_name, const char * prefix, const char * suffix)
 {
   const std::string p(prefix);
-  if (dds_name.compare(0, p.size(), p) != 0 || dds_name.size() <= p.size() ||
-      dds_name[p.size()] != '/' || !ends_with(dds_name, suffix)) {
+  if (
+    dds_name.compare(0, p.size(), p) != 0 || dds_name.size() <= p.size() ||
+    dds_name[p.size()] != '/' || !ends_with(dds_name, suffix)) {
     return std::nullopt;
   }
   return strip_suffix(dds_name.substr(p.size()), suffix);
@@ -50,7 +54,7 @@ void add(NamesAndTypes & out, const std::string & name, const std::string & type
   }
 }
 
-template <typename Visit>
+template<typename Visit>
 void for_each_endpoint(const std::shared_ptr<detail::DomainParticipant> & participant, Visit visit)
 {
   for (auto kind :
@@ -108,7 +112,7 @@ NamesAndTypes topic_names_and_types(const std::shared_ptr<detail::DomainParticip
 }
 
 NamesAndTypes service_names_and_types(
-    const std::shared_ptr<detail::DomainParticipant> & participant)
+  const std::shared_ptr<detail::DomainParticipant> & participant)
 {
   NamesAndTypes out;
   for_each_endpoint(participant, [&out](const detail::DiscoveredEndpoint & endpoint) {

@@ -11,8 +11,10 @@
 
 #include "rclcpp/detail/domain_participant.hpp"
 
-namespace rclcpp {
-namespace graph {
+namespace rclcpp
+{
+namespace graph
+{
 
 /// ROS type name of a DDS type name: "sensor_msgs::msg::dds_::LaserScan_" gives
 /// "sensor_msgs/msg/LaserScan"; service request/response types give the service type.
@@ -23,11 +25,11 @@ std::vector<std::string> node_names(detail::DomainParticipant & participant);
 
 /// ROS topics ("rt" DDS topics) with the types seen on them, from every writer and reader.
 std::map<std::string, std::vector<std::string>> topic_names_and_types(
-    const std::shared_ptr<detail::DomainParticipant> & participant);
+  const std::shared_ptr<detail::DomainParticipant> & participant);
 
 /// ROS services (from their "rq...Request" / "rr...Reply" DDS topics) with their types.
 std::map<std::string, std::vector<std::string>> service_names_and_types(
-    const std::shared_ptr<detail::DomainParticipant> & participant);
+  const std::shared_ptr<detail::DomainParticipant> & participant);
 
 }  // namespace graph
 }  // namespace rclcpp

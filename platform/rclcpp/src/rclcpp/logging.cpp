@@ -14,9 +14,11 @@
 #include "rclcpp/logger.hpp"
 #include "rclcpp/logging.hpp"
 
-namespace rclcpp {
+namespace rclcpp
+{
 
-namespace {
+namespace
+{
 
 struct LevelRegistry
 {
@@ -51,11 +53,19 @@ const char * level_name(Logger::Level level)
 
 }  // namespace
 
-Logger::Logger(const std::string & name) : name_(std::make_shared<const std::string>(name)) {}
+Logger::Logger(const std::string & name) : name_(std::make_shared<const std::string>(name))
+{
+}
 
-Logger get_logger(const std::string & name) { return Logger(name); }
+Logger get_logger(const std::string & name)
+{
+  return Logger(name);
+}
 
-Logger Logger::get_child(const std::string & suffix) const { return Logger(*name_ + "." + suffix); }
+Logger Logger::get_child(const std::string & suffix) const
+{
+  return Logger(*name_ + "." + suffix);
+}
 
 void Logger::set_level(Level level)
 {
@@ -82,9 +92,13 @@ Logger::Level Logger::get_effective_level() const
   }
 }
 
-bool Logger::is_enabled_for(Level level) const { return level >= get_effective_level(); }
+bool Logger::is_enabled_for(Level level) const
+{
+  return level >= get_effective_level();
+}
 
-namespace detail {
+namespace detail
+{
 
 void log_message(const Logger & logger, Logger::Level level, const std::string & text)
 {
@@ -95,8 +109,12 @@ void log_message(const Logger & logger, Logger::Level level, const std::string &
   const long long ns = std::chrono::duration_cast<std::chrono::nanoseconds>(now).count();
   char prefix[128];
   std::snprintf(
-      prefix, sizeof(prefix), "[%s] [%lld.%09lld] [", level_name(level), ns / 1000000000LL,
-      ns % 1000000000LL);
+    prefix,
+    sizeof(prefix),
+    "[%s] [%lld.%09lld] [",
+    level_name(level),
+    ns / 1000000000LL,
+    ns % 1000000000LL);
   // One write per line so that lines of concurrent threads and processes do not interleave.
   const std::string line = prefix + std::string(logger.get_name()) + "]: " + text + "\n";
   ssize_t ignored = ::write(STDERR_FILENO, line.data(), line.size());

@@ -6,18 +6,27 @@
 #include <cctype>
 #include <string>
 
-namespace rclcpp {
-namespace names {
+namespace rclcpp
+{
+namespace names
+{
 
-namespace {
+namespace
+{
 
 constexpr size_t kMaxNodeNameLength = 255;
 // 255 minus the longest prefix and suffix the middleware adds ("rq" ... "Request").
 constexpr size_t kMaxTopicNameLength = 247;
 
-bool is_name_char(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
+bool is_name_char(char c)
+{
+  return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
+}
 
-bool is_digit(char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; }
+bool is_digit(char c)
+{
+  return std::isdigit(static_cast<unsigned char>(c)) != 0;
+}
 
 std::string prefixed(const char * kind, const char * text)
 {
@@ -62,7 +71,7 @@ std::optional<NameError> validate_namespace(const std::string & ns)
   for (size_t i = 0; i < ns.size(); ++i) {
     if (!is_name_char(ns[i]) && ns[i] != '/') {
       return NameError{
-          "namespace must not contain characters other than alphanumerics, '_', or '/'", i};
+        "namespace must not contain characters other than alphanumerics, '_', or '/'", i};
     }
     if (ns[i] == '/' && i + 1 < ns.size() && ns[i + 1] == '/') {
       return NameError{"namespace must not contain repeated '/'", i + 1};
@@ -91,30 +100,29 @@ std::optional<NameError> validate_topic_name(const std::string & name, const cha
     if (c == '~') {
       if (i != 0) {
         return NameError{
-            prefixed(kind, "name must not have tilde '~' unless it is the first character"), i};
+          prefixed(kind, "name must not have tilde '~' unless it is the first character"), i};
       }
       if (name.size() > 1 && name[1] != '/') {
         return NameError{
-            prefixed(
-                kind, "name must not have a tilde '~' that is not followed by a forward slash '/'"),
-            i};
+          prefixed(
+            kind, "name must not have a tilde '~' that is not followed by a forward slash '/'"),
+          i};
       }
       continue;
     }
     if (c == '{' || c == '}') {
       if ((c == '{') == in_braces) {
         return NameError{
-            prefixed(kind, "name must not have unmatched (unbalanced) curly braces '{}'"), i};
+          prefixed(kind, "name must not have unmatched (unbalanced) curly braces '{}'"), i};
       }
       in_braces = c == '{';
       continue;
     }
     if (!is_name_char(c) && c != '/') {
       return NameError{
-          prefixed(
-              kind,
-              "name must not contain characters other than alphanumerics, '_', '~', '{', or '}'"),
-          i};
+        prefixed(
+          kind, "name must not contain characters other than alphanumerics, '_', '~', '{', or '}'"),
+        i};
     }
     if (in_braces && c == '/') {
       return NameError{prefixed(kind, "name must not contain a '/' inside a substitution"), i};
@@ -126,8 +134,8 @@ std::optional<NameError> validate_topic_name(const std::string & name, const cha
   }
   if (in_braces) {
     return NameError{
-        prefixed(kind, "name must not have unmatched (unbalanced) curly braces '{}'"),
-        name.size() - 1};
+      prefixed(kind, "name must not have unmatched (unbalanced) curly braces '{}'"),
+      name.size() - 1};
   }
   return std::nullopt;
 }
@@ -149,20 +157,20 @@ std::optional<NameError> validate_full_topic_name(const std::string & name, cons
   for (size_t i = 0; i < name.size(); ++i) {
     if (!is_name_char(name[i]) && name[i] != '/') {
       return NameError{
-          prefixed(kind, "name must not contain characters other than alphanumerics, '_', or '/'"),
-          i};
+        prefixed(kind, "name must not contain characters other than alphanumerics, '_', or '/'"),
+        i};
     }
     if (name[i] == '/' && i + 1 < name.size() && name[i + 1] == '/') {
       return NameError{prefixed(kind, "name must not contain repeated '/'"), i + 1};
     }
     if (name[i] == '/' && i + 1 < name.size() && is_digit(name[i + 1])) {
       return NameError{
-          prefixed(kind, "name must not have a token that starts with a number"), i + 1};
+        prefixed(kind, "name must not have a token that starts with a number"), i + 1};
     }
   }
   if (name.size() > kMaxTopicNameLength) {
     return NameError{
-        std::string(kind) + " length should not exceed '247'", kMaxTopicNameLength - 1};
+      std::string(kind) + " length should not exceed '247'", kMaxTopicNameLength - 1};
   }
   return std::nullopt;
 }
@@ -176,11 +184,13 @@ std::string normalize_namespace(const std::string & ns)
 }
 
 std::optional<NameError> expand_topic_name(
-    const std::string & name, const std::string & node_name, const std::string & node_namespace,
-    std::string & expanded)
+  const std::string & name,
+  const std::string & node_name,
+  const std::string & node_namespace,
+  std::string & expanded)
 {
   const std::string node_path =
-      node_namespace == "/" ? "/" + node_name : node_namespace + "/" + node_name;
+    node_namespace == "/" ? "/" + node_name : node_namespace + "/" + node_name;
   std::string result = name;
   if (!result.empty() && result[0] == '~') {
     result = node_path + result.substr(1);

@@ -8,8 +8,10 @@
 #include <optional>
 #include <string>
 
-namespace rclcpp {
-namespace names {
+namespace rclcpp
+{
+namespace names
+{
 
 /// Why a name is invalid and the index of the offending character.
 struct NameError
@@ -33,8 +35,10 @@ std::string normalize_namespace(const std::string & ns);
 /// Expands "~", "{node}", "{ns}"/"{namespace}" and relative names against the node's name and
 /// namespace. Returns the error for an unknown substitution.
 std::optional<NameError> expand_topic_name(
-    const std::string & name, const std::string & node_name, const std::string & node_namespace,
-    std::string & expanded);
+  const std::string & name,
+  const std::string & node_name,
+  const std::string & node_namespace,
+  std::string & expanded);
 
 }  // namespace names
 }  // namespace rclcpp

@@ -15,31 +15,38 @@
 #include "rclcpp/node_interfaces/node_services.hpp"
 #include "rclcpp/node_interfaces/node_topics.hpp"
 
-namespace rclcpp {
+namespace rclcpp
+{
 
 Node::Node(const std::string & node_name, const NodeOptions & options)
-    : Node(node_name, "", options)
+: Node(node_name, "", options)
 {
 }
 
 Node::Node(
-    const std::string & node_name, const std::string & namespace_, const NodeOptions & options)
-    : node_options_(options)
+  const std::string & node_name, const std::string & namespace_, const NodeOptions & options)
+: node_options_(options)
 {
-  auto node_base = std::make_shared<node_interfaces::NodeBase>(
-      node_name, namespace_, options.context(), options);
+  auto node_base =
+    std::make_shared<node_interfaces::NodeBase>(node_name, namespace_, options.context(), options);
   node_base_ = node_base;
   node_graph_ = std::make_shared<node_interfaces::NodeGraph>(node_base_.get());
   node_topics_ = std::make_shared<node_interfaces::NodeTopics>(node_base_.get());
   node_services_ = std::make_shared<node_interfaces::NodeServices>(node_base_.get());
   const auto overrides = detail::resolve_parameter_overrides(
-      node_base->get_fully_qualified_name(), node_base->get_parameter_arguments(),
-      options.parameter_overrides());
+    node_base->get_fully_qualified_name(),
+    node_base->get_parameter_arguments(),
+    options.parameter_overrides());
   node_parameters_ = std::make_shared<node_interfaces::NodeParameters>(
-      node_base_, node_topics_, node_services_, overrides, options.start_parameter_services(),
-      options.start_parameter_event_publisher(), options.parameter_event_qos(),
-      options.allow_undeclared_parameters(),
-      options.automatically_declare_parameters_from_overrides());
+    node_base_,
+    node_topics_,
+    node_services_,
+    overrides,
+    options.start_parameter_services(),
+    options.start_parameter_event_publisher(),
+    options.parameter_event_qos(),
+    options.allow_undeclared_parameters(),
+    options.automatically_declare_parameters_from_overrides());
   clock_ = std::make_shared<rclcpp::Clock>(RCL_ROS_TIME);
 }
 
@@ -51,8 +58,14 @@ Node::~Node()
   node_topics_.reset();
 }
 
-const char * Node::get_name() const { return node_base_->get_name(); }
-const char * Node::get_namespace() const { return node_base_->get_namespace(); }
+const char * Node::get_name() const
+{
+  return node_base_->get_name();
+}
+const char * Node::get_namespace() const
+{
+  return node_base_->get_namespace();
+}
 const char * Node::get_fully_qualified_name() const
 {
   return node_base_->get_fully_qualified_name();
@@ -69,19 +82,26 @@ rclcpp::Logger Node::get_logger() const
   return rclcpp::get_logger(name);
 }
 
-const rclcpp::NodeOptions & Node::get_node_options() const { return node_options_; }
-
-const rclcpp::ParameterValue & Node::declare_parameter(
-    const std::string & name, const rclcpp::ParameterValue & default_value,
-    const rcl_interfaces::msg::ParameterDescriptor & parameter_descriptor, bool ignore_override)
+const rclcpp::NodeOptions & Node::get_node_options() const
 {
-  return node_parameters_->declare_parameter(
-      name, default_value, parameter_descriptor, ignore_override);
+  return node_options_;
 }
 
 const rclcpp::ParameterValue & Node::declare_parameter(
-    const std::string & name, rclcpp::ParameterType type,
-    const rcl_interfaces::msg::ParameterDescriptor & parameter_descriptor, bool ignore_override)
+  const std::string & name,
+  const rclcpp::ParameterValue & default_value,
+  const rcl_interfaces::msg::ParameterDescriptor & parameter_descriptor,
+  bool ignore_override)
+{
+  return node_parameters_->declare_parameter(
+    name, default_value, parameter_descriptor, ignore_override);
+}
+
+const rclcpp::ParameterValue & Node::declare_parameter(
+  const std::string & name,
+  rclcpp::ParameterType type,
+  const rcl_interfaces::msg::ParameterDescriptor & parameter_descriptor,
+  bool ignore_override)
 {
   return node_parameters_->declare_parameter(name, type, parameter_descriptor, ignore_override);
 }
@@ -102,13 +122,13 @@ rcl_interfaces::msg::SetParametersResult Node::set_parameter(const rclcpp::Param
 }
 
 std::vector<rcl_interfaces::msg::SetParametersResult> Node::set_parameters(
-    const std::vector<rclcpp::Parameter> & parameters)
+  const std::vector<rclcpp::Parameter> & parameters)
 {
   return node_parameters_->set_parameters(parameters);
 }
 
 rcl_interfaces::msg::SetParametersResult Node::set_parameters_atomically(
-    const std::vector<rclcpp::Parameter> & parameters)
+  const std::vector<rclcpp::Parameter> & parameters)
 {
   return node_parameters_->set_parameters_atomically(parameters);
 }
@@ -134,7 +154,7 @@ rcl_interfaces::msg::ParameterDescriptor Node::describe_parameter(const std::str
 }
 
 std::vector<rcl_interfaces::msg::ParameterDescriptor> Node::describe_parameters(
-    const std::vector<std::string> & names) const
+  const std::vector<std::string> & names) const
 {
   return node_parameters_->describe_parameters(names);
 }
@@ -145,12 +165,15 @@ std::vector<uint8_t> Node::get_parameter_types(const std::vector<std::string> & 
 }
 
 rcl_interfaces::msg::ListParametersResult Node::list_parameters(
-    const std::vector<std::string> & prefixes, uint64_t depth) const
+  const std::vector<std::string> & prefixes, uint64_t depth) const
 {
   return node_parameters_->list_parameters(prefixes, depth);
 }
 
-std::vector<std::string> Node::get_node_names() const { return node_graph_->get_node_names(); }
+std::vector<std::string> Node::get_node_names() const
+{
+  return node_graph_->get_node_names();
+}
 
 std::map<std::string, std::vector<std::string>> Node::get_topic_names_and_types() const
 {
@@ -172,9 +195,15 @@ size_t Node::count_subscribers(const std::string & topic_name) const
   return node_graph_->count_subscribers(topic_name);
 }
 
-rclcpp::Clock::SharedPtr Node::get_clock() { return clock_; }
+rclcpp::Clock::SharedPtr Node::get_clock()
+{
+  return clock_;
+}
 
-rclcpp::Time Node::now() const { return clock_->now(); }
+rclcpp::Time Node::now() const
+{
+  return clock_->now();
+}
 
 rclcpp::node_interfaces::NodeBaseInterface::SharedPtr Node::get_node_base_interface()
 {

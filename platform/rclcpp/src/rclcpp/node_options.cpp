@@ -6,7 +6,8 @@
 #include <string>
 #include <vector>
 
-namespace rclcpp {
+namespace rclcpp
+{
 
 rclcpp::Context::SharedPtr NodeOptions::context() const
 {
@@ -26,7 +27,7 @@ NodeOptions & NodeOptions::arguments(const std::vector<std::string> & arguments)
 }
 
 NodeOptions & NodeOptions::parameter_overrides(
-    const std::vector<rclcpp::Parameter> & parameter_overrides)
+  const std::vector<rclcpp::Parameter> & parameter_overrides)
 {
   parameter_overrides_ = parameter_overrides;
   return *this;

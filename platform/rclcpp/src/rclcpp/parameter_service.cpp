@@ -12,12 +12,17 @@
 #include "rclcpp/exceptions.hpp"
 #include "rclcpp/logging.hpp"
 
-namespace rclcpp {
-namespace {
+namespace rclcpp
+{
+namespace
+{
 
 using rcl_interfaces::msg::SetParametersResult;
 
-rclcpp::Logger service_logger() { return rclcpp::get_logger("rclcpp"); }
+rclcpp::Logger service_logger()
+{
+  return rclcpp::get_logger("rclcpp");
+}
 
 /// Converts wire parameters; a message with an unknown type byte is refused as a whole.
 std::vector<Parameter> from_messages(const std::vector<rcl_interfaces::msg::Parameter> & messages)
@@ -41,99 +46,118 @@ SetParametersResult refused(const std::string & reason)
 }  // namespace
 
 ParameterService::ParameterService(
-    const std::shared_ptr<node_interfaces::NodeBaseInterface> & node_base,
-    const std::shared_ptr<node_interfaces::NodeServicesInterface> & node_services,
-    node_interfaces::NodeParametersInterface * node_params, const rclcpp::QoS & qos_profile)
+  const std::shared_ptr<node_interfaces::NodeBaseInterface> & node_base,
+  const std::shared_ptr<node_interfaces::NodeServicesInterface> & node_services,
+  node_interfaces::NodeParametersInterface * node_params,
+  const rclcpp::QoS & qos_profile)
 {
   const std::string prefix = std::string(node_base->get_name()) + "/";
 
   get_parameters_service_ = create_service<rcl_interfaces::srv::GetParameters>(
-      node_base, node_services, prefix + "get_parameters",
-      [node_params](
-          const std::shared_ptr<rcl_interfaces::srv::GetParameters::Request> request,
-          std::shared_ptr<rcl_interfaces::srv::GetParameters::Response> response) {
-        try {
-          for (const auto & parameter : node_params->get_parameters(request->names)) {
-            response->values.push_back(parameter.get_value_message());
-          }
-        } catch (const exceptions::ParameterNotDeclaredException & ex) {
-          // An undeclared name leaves the whole reply empty, as ROS tools expect.
-          response->values.clear();
-          RCLCPP_DEBUG(service_logger(), "Failed to get parameters: %s", ex.what());
+    node_base,
+    node_services,
+    prefix + "get_parameters",
+    [node_params](
+      const std::shared_ptr<rcl_interfaces::srv::GetParameters::Request> request,
+      std::shared_ptr<rcl_interfaces::srv::GetParameters::Response> response) {
+      try {
+        for (const auto & parameter : node_params->get_parameters(request->names)) {
+          response->values.push_back(parameter.get_value_message());
         }
-      },
-      qos_profile, nullptr);
+      } catch (const exceptions::ParameterNotDeclaredException & ex) {
+        // An undeclared name leaves the whole reply empty, as ROS tools expect.
+        response->values.clear();
+        RCLCPP_DEBUG(service_logger(), "Failed to get parameters: %s", ex.what());
+      }
+    },
+    qos_profile,
+    nullptr);
 
   get_parameter_types_service_ = create_service<rcl_interfaces::srv::GetParameterTypes>(
-      node_base, node_services, prefix + "get_parameter_types",
-      [node_params](
-          const std::shared_ptr<rcl_interfaces::srv::GetParameterTypes::Request> request,
-          std::shared_ptr<rcl_interfaces::srv::GetParameterTypes::Response> response) {
-        try {
-          response->types = node_params->get_parameter_types(request->names);
-        } catch (const exceptions::ParameterNotDeclaredException & ex) {
-          RCLCPP_DEBUG(service_logger(), "Failed to get parameter types: %s", ex.what());
-        }
-      },
-      qos_profile, nullptr);
+    node_base,
+    node_services,
+    prefix + "get_parameter_types",
+    [node_params](
+      const std::shared_ptr<rcl_interfaces::srv::GetParameterTypes::Request> request,
+      std::shared_ptr<rcl_interfaces::srv::GetParameterTypes::Response> response) {
+      try {
+        response->types = node_params->get_parameter_types(request->names);
+      } catch (const exceptions::ParameterNotDeclaredException & ex) {
+        RCLCPP_DEBUG(service_logger(), "Failed to get parameter types: %s", ex.what());
+      }
+    },
+    qos_profile,
+    nullptr);
 
   set_parameters_service_ = create_service<rcl_interfaces::srv::SetParameters>(
-      node_base, node_services, prefix + "set_parameters",
-      [node_params](
-          const std::shared_ptr<rcl_interfaces::srv::SetParameters::Request> request,
-          std::shared_ptr<rcl_interfaces::srv::SetParameters::Response> response) {
-        // Each parameter on its own: one refusal does not stop the others.
-        for (const auto & message : request->parameters) {
-          try {
-            response->results.push_back(
-                node_params->set_parameters_atomically({Parameter::from_parameter_msg(message)}));
-          } catch (const std::exception & ex) {
-            RCLCPP_DEBUG(service_logger(), "Failed to set parameter: %s", ex.what());
-            response->results.push_back(refused(ex.what()));
-          }
+    node_base,
+    node_services,
+    prefix + "set_parameters",
+    [node_params](
+      const std::shared_ptr<rcl_interfaces::srv::SetParameters::Request> request,
+      std::shared_ptr<rcl_interfaces::srv::SetParameters::Response> response) {
+      // Each parameter on its own: one refusal does not stop the others.
+      for (const auto & message : request->parameters) {
+        try {
+          response->results.push_back(
+            node_params->set_parameters_atomically({Parameter::from_parameter_msg(message)}));
+        } catch (const std::exception & ex) {
+          RCLCPP_DEBUG(service_logger(), "Failed to set parameter: %s", ex.what());
+          response->results.push_back(refused(ex.what()));
         }
-      },
-      qos_profile, nullptr);
+      }
+    },
+    qos_profile,
+    nullptr);
 
   set_parameters_atomically_service_ = create_service<rcl_interfaces::srv::SetParametersAtomically>(
-      node_base, node_services, prefix + "set_parameters_atomically",
-      [node_params](
-          const std::shared_ptr<rcl_interfaces::srv::SetParametersAtomically::Request> request,
-          std::shared_ptr<rcl_interfaces::srv::SetParametersAtomically::Response> response) {
-        try {
-          response->result =
-              node_params->set_parameters_atomically(from_messages(request->parameters));
-        } catch (const exceptions::ParameterNotDeclaredException & ex) {
-          RCLCPP_DEBUG(service_logger(), "Failed to set parameters atomically: %s", ex.what());
-          response->result = refused("One or more parameters were not declared before setting");
-        } catch (const std::exception & ex) {
-          RCLCPP_DEBUG(service_logger(), "Failed to set parameters atomically: %s", ex.what());
-          response->result = refused(ex.what());
-        }
-      },
-      qos_profile, nullptr);
+    node_base,
+    node_services,
+    prefix + "set_parameters_atomically",
+    [node_params](
+      const std::shared_ptr<rcl_interfaces::srv::SetParametersAtomically::Request> request,
+      std::shared_ptr<rcl_interfaces::srv::SetParametersAtomically::Response> response) {
+      try {
+        response->result =
+          node_params->set_parameters_atomically(from_messages(request->parameters));
+      } catch (const exceptions::ParameterNotDeclaredException & ex) {
+        RCLCPP_DEBUG(service_logger(), "Failed to set parameters atomically: %s", ex.what());
+        response->result = refused("One or more parameters were not declared before setting");
+      } catch (const std::exception & ex) {
+        RCLCPP_DEBUG(service_logger(), "Failed to set parameters atomically: %s", ex.what());
+        response->result = refused(ex.what());
+      }
+    },
+    qos_profile,
+    nullptr);
 
   describe_parameters_service_ = create_service<rcl_interfaces::srv::DescribeParameters>(
-      node_base, node_services, prefix + "describe_parameters",
-      [node_params](
-          const std::shared_ptr<rcl_interfaces::srv::DescribeParameters::Request> request,
-          std::shared_ptr<rcl_interfaces::srv::DescribeParameters::Response> response) {
-        try {
-          response->descriptors = node_params->describe_parameters(request->names);
-        } catch (const exceptions::ParameterNotDeclaredException & ex) {
-          RCLCPP_DEBUG(service_logger(), "Failed to describe parameters: %s", ex.what());
-        }
-      },
-      qos_profile, nullptr);
+    node_base,
+    node_services,
+    prefix + "describe_parameters",
+    [node_params](
+      const std::shared_ptr<rcl_interfaces::srv::DescribeParameters::Request> request,
+      std::shared_ptr<rcl_interfaces::srv::DescribeParameters::Response> response) {
+      try {
+        response->descriptors = node_params->describe_parameters(request->names);
+      } catch (const exceptions::ParameterNotDeclaredException & ex) {
+        RCLCPP_DEBUG(service_logger(), "Failed to describe parameters: %s", ex.what());
+      }
+    },
+    qos_profile,
+    nullptr);
 
   list_parameters_service_ = create_service<rcl_interfaces::srv::ListParameters>(
-      node_base, node_services, prefix + "list_parameters",
-      [node_params](
-          const std::shared_ptr<rcl_interfaces::srv::ListParameters::Request> request,
-          std::shared_ptr<rcl_interfaces::srv::ListParameters::Response> response) {
-        response->result = node_params->list_parameters(request->prefixes, request->depth);
-      },
-      qos_profile, nullptr);
+    node_base,
+    node_services,
+    prefix + "list_parameters",
+    [node_params](
+      const std::shared_ptr<rcl_interfaces::srv::ListParameters::Request> request,
+      std::shared_ptr<rcl_interfaces::srv::ListParameters::Response> response) {
+      response->result = node_params->list_parameters(request->prefixes, request->depth);
+    },
+    qos_profile,
+    nullptr);
 }
 
 }  // namespace rclcpp

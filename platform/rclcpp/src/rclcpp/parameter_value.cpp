@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-namespace rclcpp {
+namespace rclcpp
+{
 
 std::string to_string(const ParameterType type)
 {
@@ -42,11 +43,14 @@ std::ostream & operator<<(std::ostream & os, const ParameterType type)
 }
 
 ParameterTypeException::ParameterTypeException(ParameterType expected, ParameterType actual)
-    : std::runtime_error("expected [" + to_string(expected) + "] got [" + to_string(actual) + "]")
+: std::runtime_error("expected [" + to_string(expected) + "] got [" + to_string(actual) + "]")
 {
 }
 
-ParameterValue::ParameterValue() { value_.type = PARAMETER_NOT_SET; }
+ParameterValue::ParameterValue()
+{
+  value_.type = PARAMETER_NOT_SET;
+}
 
 ParameterValue::ParameterValue(const rcl_interfaces::msg::ParameterValue & value) : value_(value)
 {
@@ -54,8 +58,8 @@ ParameterValue::ParameterValue(const rcl_interfaces::msg::ParameterValue & value
   // that no getter can ever read.
   if (value.type > PARAMETER_STRING_ARRAY) {
     throw std::runtime_error(
-        "unknown parameter type " + std::to_string(static_cast<int>(value.type)) +
-        " in parameter value message");
+      "unknown parameter type " + std::to_string(static_cast<int>(value.type)) +
+      " in parameter value message");
   }
 }
 
@@ -66,7 +70,7 @@ ParameterValue::ParameterValue(const bool bool_value)
 }
 
 ParameterValue::ParameterValue(const int int_value)
-    : ParameterValue(static_cast<int64_t>(int_value))
+: ParameterValue(static_cast<int64_t>(int_value))
 {
 }
 
@@ -77,7 +81,7 @@ ParameterValue::ParameterValue(const int64_t int_value)
 }
 
 ParameterValue::ParameterValue(const float double_value)
-    : ParameterValue(static_cast<double>(double_value))
+: ParameterValue(static_cast<double>(double_value))
 {
 }
 
@@ -94,7 +98,7 @@ ParameterValue::ParameterValue(const std::string & string_value)
 }
 
 ParameterValue::ParameterValue(const char * string_value)
-    : ParameterValue(std::string(string_value))
+: ParameterValue(std::string(string_value))
 {
 }
 
@@ -140,13 +144,25 @@ ParameterValue::ParameterValue(const std::vector<std::string> & string_array_val
   value_.string_array_value = string_array_value;
 }
 
-ParameterType ParameterValue::get_type() const { return static_cast<ParameterType>(value_.type); }
+ParameterType ParameterValue::get_type() const
+{
+  return static_cast<ParameterType>(value_.type);
+}
 
-rcl_interfaces::msg::ParameterValue ParameterValue::to_value_msg() const { return value_; }
+rcl_interfaces::msg::ParameterValue ParameterValue::to_value_msg() const
+{
+  return value_;
+}
 
-bool ParameterValue::operator==(const ParameterValue & rhs) const { return value_ == rhs.value_; }
+bool ParameterValue::operator==(const ParameterValue & rhs) const
+{
+  return value_ == rhs.value_;
+}
 
-bool ParameterValue::operator!=(const ParameterValue & rhs) const { return !(*this == rhs); }
+bool ParameterValue::operator!=(const ParameterValue & rhs) const
+{
+  return !(*this == rhs);
+}
 
 void ParameterValue::check_type(const ParameterType expected) const
 {
@@ -155,9 +171,10 @@ void ParameterValue::check_type(const ParameterType expected) const
   }
 }
 
-namespace {
+namespace
+{
 
-template <typename T>
+template<typename T>
 std::string array_to_string(const std::vector<T> & values, std::ios::fmtflags flags = std::ios::dec)
 {
   std::ostringstream out;

@@ -3,26 +3,30 @@
 
 #include "rclcpp/qos.hpp"
 
-namespace rclcpp {
+namespace rclcpp
+{
 
 QoSInitialization::QoSInitialization(HistoryPolicy history_policy_arg, size_t depth_arg)
-    : history_policy(history_policy_arg), depth(depth_arg)
+: history_policy(history_policy_arg), depth(depth_arg)
 {
 }
 
-KeepAll::KeepAll() : QoSInitialization(HistoryPolicy::KeepAll, 0) {}
+KeepAll::KeepAll() : QoSInitialization(HistoryPolicy::KeepAll, 0)
+{
+}
 
-KeepLast::KeepLast(size_t history_depth)
-    : QoSInitialization(HistoryPolicy::KeepLast, history_depth)
+KeepLast::KeepLast(size_t history_depth) : QoSInitialization(HistoryPolicy::KeepLast, history_depth)
 {
 }
 
 QoS::QoS(const QoSInitialization & qos_initialization)
-    : history_(qos_initialization.history_policy), depth_(qos_initialization.depth)
+: history_(qos_initialization.history_policy), depth_(qos_initialization.depth)
 {
 }
 
-QoS::QoS(size_t history_depth) : QoS(KeepLast(history_depth)) {}
+QoS::QoS(size_t history_depth) : QoS(KeepLast(history_depth))
+{
+}
 
 QoS & QoS::history(HistoryPolicy history)
 {
@@ -50,9 +54,15 @@ QoS & QoS::reliability(ReliabilityPolicy reliability)
   return *this;
 }
 
-QoS & QoS::reliable() { return reliability(ReliabilityPolicy::Reliable); }
+QoS & QoS::reliable()
+{
+  return reliability(ReliabilityPolicy::Reliable);
+}
 
-QoS & QoS::best_effort() { return reliability(ReliabilityPolicy::BestEffort); }
+QoS & QoS::best_effort()
+{
+  return reliability(ReliabilityPolicy::BestEffort);
+}
 
 QoS & QoS::durability(DurabilityPolicy durability)
 {
@@ -60,9 +70,15 @@ QoS & QoS::durability(DurabilityPolicy durability)
   return *this;
 }
 
-QoS & QoS::durability_volatile() { return durability(DurabilityPolicy::Volatile); }
+QoS & QoS::durability_volatile()
+{
+  return durability(DurabilityPolicy::Volatile);
+}
 
-QoS & QoS::transient_local() { return durability(DurabilityPolicy::TransientLocal); }
+QoS & QoS::transient_local()
+{
+  return durability(DurabilityPolicy::TransientLocal);
+}
 
 QoS & QoS::deadline(const Duration & deadline)
 {
@@ -106,22 +122,24 @@ ParametersQoS::ParametersQoS(const QoSInitialization & qos_initialization) : QoS
 {
 }
 
-ServicesQoS::ServicesQoS(const QoSInitialization & qos_initialization) : QoS(qos_initialization) {}
+ServicesQoS::ServicesQoS(const QoSInitialization & qos_initialization) : QoS(qos_initialization)
+{
+}
 
 ParameterEventsQoS::ParameterEventsQoS(const QoSInitialization & qos_initialization)
-    : QoS(qos_initialization)
+: QoS(qos_initialization)
 {
 }
 
 RosoutQoS::RosoutQoS(const QoSInitialization & rosout_qos_initialization)
-    : QoS(rosout_qos_initialization)
+: QoS(rosout_qos_initialization)
 {
   transient_local();
   lifespan(Duration(10, 0));
 }
 
 SystemDefaultsQoS::SystemDefaultsQoS(const QoSInitialization & qos_initialization)
-    : QoS(qos_initialization)
+: QoS(qos_initialization)
 {
   reliability(ReliabilityPolicy::SystemDefault);
   durability(DurabilityPolicy::SystemDefault);

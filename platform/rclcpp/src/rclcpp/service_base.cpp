@@ -12,32 +12,41 @@
 #include "rclcpp/node_interfaces/node_base_interface.hpp"
 #include "rclcpp/service.hpp"
 
-namespace rclcpp {
+namespace rclcpp
+{
 
 ServiceBase::ServiceBase(
-    node_interfaces::NodeBaseInterface * node_base, const std::string & service_name,
-    const rosidl_message_type_support_t & request_type_support,
-    const rosidl_message_type_support_t & response_type_support, const rclcpp::QoS & qos)
-    : service_name_(node_base->resolve_topic_or_service_name(service_name, true))
+  node_interfaces::NodeBaseInterface * node_base,
+  const std::string & service_name,
+  const rosidl_message_type_support_t & request_type_support,
+  const rosidl_message_type_support_t & response_type_support,
+  const rclcpp::QoS & qos)
+: service_name_(node_base->resolve_topic_or_service_name(service_name, true))
 {
   auto participant = node_base->get_participant();
   detail::EndpointOptions options;
   options.user_data = "serviceid=" + participant->next_endpoint_id() + ";";
   request_reader_ = std::make_unique<detail::RawReader>(
-      participant, "rq" + service_name_ + "Request", &request_type_support, qos, options);
+    participant, "rq" + service_name_ + "Request", &request_type_support, qos, options);
   reply_writer_ = std::make_unique<detail::RawWriter>(
-      participant, "rr" + service_name_ + "Reply", &response_type_support, qos, options);
+    participant, "rr" + service_name_ + "Reply", &response_type_support, qos, options);
   reader_registration_ = std::make_unique<detail::GraphEndpointRegistration>(
-      participant, node_base, request_reader_->guid(), true);
+    participant, node_base, request_reader_->guid(), true);
   writer_registration_ = std::make_unique<detail::GraphEndpointRegistration>(
-      participant, node_base, reply_writer_->guid(), false);
+    participant, node_base, reply_writer_->guid(), false);
 }
 
 ServiceBase::~ServiceBase() = default;
 
-const char * ServiceBase::get_service_name() const { return service_name_.c_str(); }
+const char * ServiceBase::get_service_name() const
+{
+  return service_name_.c_str();
+}
 
-int32_t ServiceBase::wait_entity() const { return request_reader_->wait_entity(); }
+int32_t ServiceBase::wait_entity() const
+{
+  return request_reader_->wait_entity();
+}
 
 bool ServiceBase::take_request(void * request, RequestOrigin & origin)
 {
@@ -52,7 +61,7 @@ bool ServiceBase::take_request(void * request, RequestOrigin & origin)
 void ServiceBase::send_response(const RequestOrigin & origin, const void * response)
 {
   const auto writer_user_data =
-      request_reader_->matched_writer_user_data(origin.publication_handle);
+    request_reader_->matched_writer_user_data(origin.publication_handle);
   if (!writer_user_data) {
     return;  // the client is gone; nobody would read the reply
   }
@@ -71,10 +80,11 @@ void ServiceBase::send_response(const RequestOrigin & origin, const void * respo
     }
     if (!matched) {
       detail::log_message(
-          get_logger("rclcpp"), Logger::Level::Warn,
-          "failed to send response to '" + service_name_ +
-              "': the client's reply reader "
-              "was not discovered in time");
+        get_logger("rclcpp"),
+        Logger::Level::Warn,
+        "failed to send response to '" + service_name_ +
+          "': the client's reply reader "
+          "was not discovered in time");
       return;
     }
   }

@@ -15,10 +15,13 @@
 #include "rclcpp/context.hpp"
 #include "rclcpp/logger.hpp"
 
-namespace rclcpp {
-namespace detail {
+namespace rclcpp
+{
+namespace detail
+{
 
-namespace {
+namespace
+{
 // The handler may run on any thread at any time; it only reads this descriptor.
 std::atomic<int> signal_pipe_write_end{-1};
 
@@ -91,8 +94,7 @@ bool SignalHandler::install(SignalHandlerOptions options)
   if (pipe_[0] < 0) {
     if (::pipe2(pipe_, O_CLOEXEC) != 0) {
       log_message(
-          get_logger("rclcpp"), Logger::Level::Error,
-          "cannot install signal handlers: pipe2 failed");
+        get_logger("rclcpp"), Logger::Level::Error, "cannot install signal handlers: pipe2 failed");
       return false;
     }
     signal_pipe_write_end = pipe_[1];

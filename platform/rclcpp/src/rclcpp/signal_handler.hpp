@@ -10,8 +10,10 @@
 
 #include "rclcpp/utilities.hpp"
 
-namespace rclcpp {
-namespace detail {
+namespace rclcpp
+{
+namespace detail
+{
 
 /// Turns SIGINT/SIGTERM into a context shutdown.
 ///

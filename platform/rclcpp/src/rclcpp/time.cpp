@@ -9,13 +9,15 @@
 #include "rclcpp/duration.hpp"
 #include "rclcpp/time.hpp"
 
-namespace rclcpp {
+namespace rclcpp
+{
 
-namespace {
+namespace
+{
 constexpr int64_t kNanosPerSecond = 1000000000LL;
 
 /// ROS messages keep nanosec in [0, 1e9) also for negative values: -1.7 s is {-2, 300000000}.
-template <typename MessageT>
+template<typename MessageT>
 MessageT to_message(int64_t nanoseconds)
 {
   int64_t sec = nanoseconds / kNanosPerSecond;
@@ -32,12 +34,12 @@ MessageT to_message(int64_t nanoseconds)
 }  // namespace
 
 Duration::Duration(int32_t seconds, uint32_t nanoseconds)
-    : nanoseconds_(static_cast<int64_t>(seconds) * kNanosPerSecond + nanoseconds)
+: nanoseconds_(static_cast<int64_t>(seconds) * kNanosPerSecond + nanoseconds)
 {
 }
 
 Duration::Duration(const builtin_interfaces::msg::Duration & duration)
-    : Duration(duration.sec, duration.nanosec)
+: Duration(duration.sec, duration.nanosec)
 {
 }
 
@@ -51,7 +53,10 @@ Duration Duration::from_nanoseconds(int64_t nanoseconds)
   return Duration(std::chrono::nanoseconds(nanoseconds));
 }
 
-Duration Duration::max() { return Duration(std::numeric_limits<int32_t>::max(), 999999999u); }
+Duration Duration::max()
+{
+  return Duration(std::numeric_limits<int32_t>::max(), 999999999u);
+}
 
 Duration::operator builtin_interfaces::msg::Duration() const
 {
@@ -69,18 +74,18 @@ Duration Duration::operator-(const Duration & rhs) const
 }
 
 Time::Time(int32_t seconds, uint32_t nanoseconds, rcl_clock_type_t clock_type)
-    : nanoseconds_(static_cast<int64_t>(seconds) * kNanosPerSecond + nanoseconds)
-    , clock_type_(clock_type)
+: nanoseconds_(static_cast<int64_t>(seconds) * kNanosPerSecond + nanoseconds),
+  clock_type_(clock_type)
 {
 }
 
 Time::Time(int64_t nanoseconds, rcl_clock_type_t clock_type)
-    : nanoseconds_(nanoseconds), clock_type_(clock_type)
+: nanoseconds_(nanoseconds), clock_type_(clock_type)
 {
 }
 
 Time::Time(const builtin_interfaces::msg::Time & time_msg, rcl_clock_type_t clock_type)
-    : Time(time_msg.sec, time_msg.nanosec, clock_type)
+: Time(time_msg.sec, time_msg.nanosec, clock_type)
 {
 }
 
@@ -104,19 +109,21 @@ Duration Time::operator-(const Time & rhs) const
   return Duration::from_nanoseconds(nanoseconds_ - rhs.nanoseconds_);
 }
 
-Clock::Clock(rcl_clock_type_t clock_type) : clock_type_(clock_type) {}
+Clock::Clock(rcl_clock_type_t clock_type) : clock_type_(clock_type)
+{
+}
 
 Time Clock::now() const
 {
   int64_t ns = 0;
   if (clock_type_ == RCL_STEADY_TIME) {
     ns = std::chrono::duration_cast<std::chrono::nanoseconds>(
-             std::chrono::steady_clock::now().time_since_epoch())
-             .count();
+           std::chrono::steady_clock::now().time_since_epoch())
+           .count();
   } else {
     ns = std::chrono::duration_cast<std::chrono::nanoseconds>(
-             std::chrono::system_clock::now().time_since_epoch())
-             .count();
+           std::chrono::system_clock::now().time_since_epoch())
+           .count();
   }
   return Time(ns, clock_type_);
 }

@@ -9,9 +9,11 @@
 #include "arguments.hpp"
 #include "signal_handler.hpp"
 
-namespace rclcpp {
+namespace rclcpp
+{
 
-namespace {
+namespace
+{
 Context::SharedPtr or_default(Context::SharedPtr context)
 {
   return context ? context : contexts::get_global_default_context();
@@ -19,8 +21,10 @@ Context::SharedPtr or_default(Context::SharedPtr context)
 }  // namespace
 
 void init(
-    int argc, char const * const * argv, const InitOptions & init_options,
-    SignalHandlerOptions signal_handler_options)
+  int argc,
+  char const * const * argv,
+  const InitOptions & init_options,
+  SignalHandlerOptions signal_handler_options)
 {
   contexts::get_global_default_context()->init(argc, argv, init_options);
   install_signal_handlers(signal_handler_options);
@@ -31,14 +35,20 @@ bool install_signal_handlers(SignalHandlerOptions signal_handler_options)
   return detail::SignalHandler::instance().install(signal_handler_options);
 }
 
-bool signal_handlers_installed() { return detail::SignalHandler::instance().installed(); }
+bool signal_handlers_installed()
+{
+  return detail::SignalHandler::instance().installed();
+}
 
 SignalHandlerOptions get_current_signal_handler_options()
 {
   return detail::SignalHandler::instance().options();
 }
 
-bool uninstall_signal_handlers() { return detail::SignalHandler::instance().uninstall(); }
+bool uninstall_signal_handlers()
+{
+  return detail::SignalHandler::instance().uninstall();
+}
 
 std::vector<std::string> remove_ros_arguments(int argc, char const * const * argv)
 {
@@ -49,7 +59,10 @@ std::vector<std::string> remove_ros_arguments(int argc, char const * const * arg
   return detail::non_ros_arguments(arguments);
 }
 
-bool ok(Context::SharedPtr context) { return or_default(context)->is_valid(); }
+bool ok(Context::SharedPtr context)
+{
+  return or_default(context)->is_valid();
+}
 
 bool shutdown(Context::SharedPtr context, const std::string & reason)
 {

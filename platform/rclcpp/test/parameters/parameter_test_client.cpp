@@ -24,15 +24,17 @@
 #include "rclcpp/node.hpp"
 #include "rclcpp/utilities.hpp"
 
-namespace {
+namespace
+{
 
 constexpr auto kTimeout = std::chrono::seconds(10);
 
 /// Sends one request and waits for its reply; null if the service never answered.
-template <typename ServiceT>
+template<typename ServiceT>
 std::shared_ptr<typename ServiceT::Response> call(
-    const std::shared_ptr<rclcpp::Node> & node, const std::string & service_name,
-    const std::shared_ptr<typename ServiceT::Request> & request)
+  const std::shared_ptr<rclcpp::Node> & node,
+  const std::string & service_name,
+  const std::shared_ptr<typename ServiceT::Request> & request)
 {
   auto client = node->create_client<ServiceT>(service_name);
   if (!client->wait_for_service(kTimeout)) {
@@ -41,22 +43,23 @@ std::shared_ptr<typename ServiceT::Response> call(
   auto future = client->async_send_request(request);
   rclcpp::executors::SingleThreadedExecutor executor;
   executor.add_node(node);
-  if (executor.spin_until_future_complete(future.future, kTimeout) !=
-      rclcpp::FutureReturnCode::SUCCESS) {
+  if (
+    executor.spin_until_future_complete(future.future, kTimeout) !=
+    rclcpp::FutureReturnCode::SUCCESS) {
     return nullptr;
   }
   return future.get();
 }
 
 std::vector<rcl_interfaces::msg::Parameter> parameters_from(
-    const std::vector<std::string> & names_and_values)
+  const std::vector<std::string> & names_and_values)
 {
   std::vector<rcl_interfaces::msg::Parameter> parameters;
   for (size_t i = 0; i + 1 < names_and_values.size(); i += 2) {
     parameters.push_back(
-        rclcpp::Parameter(
-            names_and_values[i], rclcpp::detail::parse_parameter_value(names_and_values[i + 1]))
-            .to_parameter_msg());
+      rclcpp::Parameter(
+        names_and_values[i], rclcpp::detail::parse_parameter_value(names_and_values[i + 1]))
+        .to_parameter_msg());
   }
   return parameters;
 }
@@ -75,7 +78,7 @@ int run(const std::shared_ptr<rclcpp::Node> & node, const std::vector<std::strin
     auto request = std::make_shared<rcl_interfaces::srv::GetParameters::Request>();
     request->names = rest;
     auto reply =
-        call<rcl_interfaces::srv::GetParameters>(node, target + "/get_parameters", request);
+      call<rcl_interfaces::srv::GetParameters>(node, target + "/get_parameters", request);
     if (!reply) {
       return 2;
     }
@@ -89,7 +92,7 @@ int run(const std::shared_ptr<rclcpp::Node> & node, const std::vector<std::strin
     auto request = std::make_shared<rcl_interfaces::srv::SetParameters::Request>();
     request->parameters = parameters_from(rest);
     auto reply =
-        call<rcl_interfaces::srv::SetParameters>(node, target + "/set_parameters", request);
+      call<rcl_interfaces::srv::SetParameters>(node, target + "/set_parameters", request);
     if (!reply) {
       return 2;
     }
@@ -102,7 +105,7 @@ int run(const std::shared_ptr<rclcpp::Node> & node, const std::vector<std::strin
     auto request = std::make_shared<rcl_interfaces::srv::SetParametersAtomically::Request>();
     request->parameters = parameters_from(rest);
     auto reply = call<rcl_interfaces::srv::SetParametersAtomically>(
-        node, target + "/set_parameters_atomically", request);
+      node, target + "/set_parameters_atomically", request);
     if (!reply) {
       return 2;
     }
@@ -112,7 +115,7 @@ int run(const std::shared_ptr<rclcpp::Node> & node, const std::vector<std::strin
   if (verb == "list") {
     auto request = std::make_shared<rcl_interfaces::srv::ListParameters::Request>();
     auto reply =
-        call<rcl_interfaces::srv::ListParameters>(node, target + "/list_parameters", request);
+      call<rcl_interfaces::srv::ListParameters>(node, target + "/list_parameters", request);
     if (!reply) {
       return 2;
     }
@@ -137,9 +140,8 @@ int main(int argc, char ** argv)
   int status = 2;
   {
     auto node = std::make_shared<rclcpp::Node>(
-        "parameter_test_client",
-        rclcpp::NodeOptions().start_parameter_services(false).start_parameter_event_publisher(
-            false));
+      "parameter_test_client",
+      rclcpp::NodeOptions().start_parameter_services(false).start_parameter_event_publisher(false));
     status = run(node, std::vector<std::string>(argv + 1, argv + argc));
   }
   rclcpp::shutdown();

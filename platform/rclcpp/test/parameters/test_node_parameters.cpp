@@ -16,7 +16,8 @@
 #include "rclcpp/node_interfaces/node_parameters.hpp"
 #include "rclcpp/utilities.hpp"
 
-namespace {
+namespace
+{
 
 using rcl_interfaces::msg::ParameterDescriptor;
 using rclcpp::Parameter;
@@ -26,11 +27,17 @@ using rclcpp::ParameterValue;
 class NodeParameters : public ::testing::Test
 {
 protected:
-  static void SetUpTestSuite() { rclcpp::init(0, nullptr); }
-  static void TearDownTestSuite() { rclcpp::shutdown(); }
+  static void SetUpTestSuite()
+  {
+    rclcpp::init(0, nullptr);
+  }
+  static void TearDownTestSuite()
+  {
+    rclcpp::shutdown();
+  }
 
   std::shared_ptr<rclcpp::node_interfaces::NodeParametersInterface> make_params(
-      rclcpp::NodeOptions options = rclcpp::NodeOptions())
+    rclcpp::NodeOptions options = rclcpp::NodeOptions())
   {
     options.start_parameter_services(false).start_parameter_event_publisher(false);
     node_ = std::make_shared<rclcpp::Node>("parameter_store", options);
@@ -42,15 +49,15 @@ protected:
 
 TEST_F(NodeParameters, DefaultFixesTheTypeAndOverridesWinUnlessIgnored)
 {
-  const auto params = make_params(rclcpp::NodeOptions().arguments(
-      {"--ros-args", "-p", "max_range:=30.0", "-p", "debug:=true"}));
+  const auto params = make_params(
+    rclcpp::NodeOptions().arguments({"--ros-args", "-p", "max_range:=30.0", "-p", "debug:=true"}));
   EXPECT_EQ(params->declare_parameter("max_range", ParameterValue(10.0)), ParameterValue(30.0));
   EXPECT_EQ(
-      params->declare_parameter("debug", ParameterValue(false), ParameterDescriptor(), true),
-      ParameterValue(false));
+    params->declare_parameter("debug", ParameterValue(false), ParameterDescriptor(), true),
+    ParameterValue(false));
   EXPECT_EQ(
-      params->declare_parameter("scan_topic_name", ParameterValue("filter_scan")),
-      ParameterValue("filter_scan"));
+    params->declare_parameter("scan_topic_name", ParameterValue("filter_scan")),
+    ParameterValue("filter_scan"));
   EXPECT_EQ(params->get_parameter("max_range").get_value<double>(), 30.0);
   EXPECT_EQ(params->describe_parameters({"max_range"}).at(0).type, rclcpp::PARAMETER_DOUBLE);
   EXPECT_EQ(params->get_parameter_overrides().at("debug"), ParameterValue(true));
@@ -61,15 +68,15 @@ TEST_F(NodeParameters, DefaultFixesTheTypeAndOverridesWinUnlessIgnored)
 TEST_F(NodeParameters, OverrideOfAnotherTypeFailsTheDeclaration)
 {
   const auto params =
-      make_params(rclcpp::NodeOptions().arguments({"--ros-args", "-p", "min_range:=0"}));
+    make_params(rclcpp::NodeOptions().arguments({"--ros-args", "-p", "min_range:=0"}));
   try {
     params->declare_parameter("min_range", ParameterValue(0.0));
     FAIL() << "an integer override of a double parameter must be refused";
   } catch (const rclcpp::exceptions::InvalidParameterTypeException & ex) {
     EXPECT_STREQ(
-        ex.what(),
-        "parameter 'min_range' has invalid type: Wrong parameter type, parameter {min_range} is of "
-        "type {double}, setting it to {integer} is not allowed.");
+      ex.what(),
+      "parameter 'min_range' has invalid type: Wrong parameter type, parameter {min_range} is of "
+      "type {double}, setting it to {integer} is not allowed.");
   }
   EXPECT_FALSE(params->has_parameter("min_range"));
 }
@@ -93,14 +100,15 @@ TEST_F(NodeParameters, SettingAnotherTypeIsRefusedAndChangesNothing)
   const auto params = make_params();
   params->declare_parameter("unsafe_distance", ParameterValue(1.0));
   const auto results = params->set_parameters(
-      {Parameter("unsafe_distance", 2), Parameter("unsafe_distance", "far"),
-       Parameter("unsafe_distance", 1.5)});
+    {Parameter("unsafe_distance", 2),
+     Parameter("unsafe_distance", "far"),
+     Parameter("unsafe_distance", 1.5)});
   ASSERT_EQ(results.size(), 3u);
   EXPECT_FALSE(results[0].successful);
   EXPECT_EQ(
-      results[0].reason,
-      "Wrong parameter type, parameter {unsafe_distance} is of type {double}, setting it to "
-      "{integer} is not allowed.");
+    results[0].reason,
+    "Wrong parameter type, parameter {unsafe_distance} is of type {double}, setting it to "
+    "{integer} is not allowed.");
   EXPECT_FALSE(results[1].successful);
   EXPECT_TRUE(results[2].successful);
   EXPECT_EQ(params->get_parameter("unsafe_distance").as_double(), 1.5);
@@ -120,13 +128,13 @@ TEST_F(NodeParameters, AtomicSetIsAllOrNothing)
   EXPECT_EQ(params->get_parameter("b").as_string(), "x");
 
   EXPECT_TRUE(
-      params->set_parameters_atomically({Parameter("a", 2), Parameter("b", "y")}).successful);
+    params->set_parameters_atomically({Parameter("a", 2), Parameter("b", "y")}).successful);
   EXPECT_EQ(params->get_parameter("a").as_int(), 2);
   EXPECT_EQ(params->get_parameter("b").as_string(), "y");
 
   EXPECT_THROW(
-      params->set_parameters_atomically({Parameter("a", 3), Parameter("undeclared", 1)}),
-      rclcpp::exceptions::ParameterNotDeclaredException);
+    params->set_parameters_atomically({Parameter("a", 3), Parameter("undeclared", 1)}),
+    rclcpp::exceptions::ParameterNotDeclaredException);
   EXPECT_EQ(params->get_parameter("a").as_int(), 2);
 }
 
@@ -150,8 +158,8 @@ TEST_F(NodeParameters, DescriptorLimitsAreEnforced)
   EXPECT_FALSE(params->set_parameters_atomically({Parameter("stepped", 7)}).successful);
   EXPECT_FALSE(params->set_parameters_atomically({Parameter("stepped", 15)}).successful);
   EXPECT_THROW(
-      params->declare_parameter("out_of_range", ParameterValue(11), ranged),
-      rclcpp::exceptions::InvalidParameterValueException);
+    params->declare_parameter("out_of_range", ParameterValue(11), ranged),
+    rclcpp::exceptions::InvalidParameterValueException);
 
   ParameterDescriptor real_range;
   real_range.floating_point_range.resize(1);
@@ -169,14 +177,14 @@ TEST_F(NodeParameters, DeclarationMistakesThrowTheRosExceptions)
   const auto params = make_params();
   params->declare_parameter("once", ParameterValue(true));
   EXPECT_THROW(
-      params->declare_parameter("once", ParameterValue(true)),
-      rclcpp::exceptions::ParameterAlreadyDeclaredException);
+    params->declare_parameter("once", ParameterValue(true)),
+    rclcpp::exceptions::ParameterAlreadyDeclaredException);
   EXPECT_THROW(
-      params->declare_parameter("", ParameterValue(true)),
-      rclcpp::exceptions::InvalidParametersException);
+    params->declare_parameter("", ParameterValue(true)),
+    rclcpp::exceptions::InvalidParametersException);
   EXPECT_THROW(
-      params->declare_parameter("no_value", ParameterValue()),
-      rclcpp::exceptions::InvalidParameterTypeException);
+    params->declare_parameter("no_value", ParameterValue()),
+    rclcpp::exceptions::InvalidParameterTypeException);
   EXPECT_THROW(params->get_parameter("never"), rclcpp::exceptions::ParameterNotDeclaredException);
   Parameter untouched("kept", 1);
   EXPECT_FALSE(params->get_parameter("never", untouched));
@@ -190,7 +198,7 @@ TEST_F(NodeParameters, DeclarationMistakesThrowTheRosExceptions)
   EXPECT_EQ(params->get_parameter("later").as_string(), "now");
 
   EXPECT_THROW(
-      params->undeclare_parameter("once"), rclcpp::exceptions::InvalidParameterTypeException);
+    params->undeclare_parameter("once"), rclcpp::exceptions::InvalidParameterTypeException);
   ParameterDescriptor dynamic;
   dynamic.dynamic_typing = true;
   params->declare_parameter("loose", ParameterValue(1), dynamic);
@@ -223,8 +231,8 @@ TEST_F(NodeParameters, SetCallbacksMayVetoButNotModify)
     return rcl_interfaces::msg::SetParametersResult();
   });
   EXPECT_THROW(
-      params->set_parameters_atomically({Parameter("speed", 1.0)}),
-      rclcpp::exceptions::ParameterModifiedInCallbackException);
+    params->set_parameters_atomically({Parameter("speed", 1.0)}),
+    rclcpp::exceptions::ParameterModifiedInCallbackException);
   recursive.reset();  // a dropped handle unregisters the callback
   EXPECT_TRUE(params->set_parameters_atomically({Parameter("speed", 1.0)}).successful);
 }
@@ -245,8 +253,8 @@ TEST_F(NodeParameters, DeclarationVetoedByACallbackIsAValueError)
     FAIL() << "the callback's veto must stop the declaration";
   } catch (const rclcpp::exceptions::InvalidParameterValueException & ex) {
     EXPECT_STREQ(
-        ex.what(),
-        "parameter 'speed' could not be set: Wrong parameter type, as this callback puts it");
+      ex.what(),
+      "parameter 'speed' could not be set: Wrong parameter type, as this callback puts it");
   }
   EXPECT_FALSE(params->has_parameter("speed"));
 }
@@ -266,7 +274,7 @@ TEST_F(NodeParameters, ListingByPrefixAndDepth)
   // As in rclcpp, the depth below a prefix counts the separator after the prefix too.
   EXPECT_TRUE(params->list_parameters({"sensor"}, 1).names.empty());
   EXPECT_EQ(
-      params->list_parameters({"sensor"}, 2).names, (std::vector<std::string>{"sensor.range"}));
+    params->list_parameters({"sensor"}, 2).names, (std::vector<std::string>{"sensor.range"}));
   EXPECT_EQ(params->list_parameters({"sensor"}, 0).names.size(), 3u);
 
   std::map<std::string, Parameter> lidar;
@@ -278,14 +286,21 @@ TEST_F(NodeParameters, ListingByPrefixAndDepth)
 
 /// A parameter store built on a node's interfaces, with the options NodeOptions offers.
 std::shared_ptr<rclcpp::node_interfaces::NodeParameters> make_store(
-    const std::shared_ptr<rclcpp::Node> & node,
-    const std::map<std::string, ParameterValue> & overrides, bool allow_undeclared,
-    bool declare_overrides)
+  const std::shared_ptr<rclcpp::Node> & node,
+  const std::map<std::string, ParameterValue> & overrides,
+  bool allow_undeclared,
+  bool declare_overrides)
 {
   return std::make_shared<rclcpp::node_interfaces::NodeParameters>(
-      node->get_node_base_interface(), node->get_node_topics_interface(),
-      node->get_node_services_interface(), overrides, false, false, rclcpp::ParameterEventsQoS(),
-      allow_undeclared, declare_overrides);
+    node->get_node_base_interface(),
+    node->get_node_topics_interface(),
+    node->get_node_services_interface(),
+    overrides,
+    false,
+    false,
+    rclcpp::ParameterEventsQoS(),
+    allow_undeclared,
+    declare_overrides);
 }
 
 TEST_F(NodeParameters, UndeclaredNamesWhenTheStoreAllowsThem)
@@ -296,8 +311,8 @@ TEST_F(NodeParameters, UndeclaredNamesWhenTheStoreAllowsThem)
   EXPECT_TRUE(params->set_parameters_atomically({Parameter("free", 4)}).successful);
   EXPECT_EQ(params->get_parameter("free").as_int(), 4);
   EXPECT_EQ(
-      params->get_parameter_types({"free", "other"}),
-      (std::vector<uint8_t>{rclcpp::PARAMETER_INTEGER, rclcpp::PARAMETER_NOT_SET}));
+    params->get_parameter_types({"free", "other"}),
+    (std::vector<uint8_t>{rclcpp::PARAMETER_INTEGER, rclcpp::PARAMETER_NOT_SET}));
   EXPECT_EQ(params->describe_parameters({"other"}).at(0).name, "other");
 }
 
@@ -305,10 +320,11 @@ TEST_F(NodeParameters, OverridesDeclareThemselvesWhenAsked)
 {
   make_params();
   const auto params = make_store(
-      node_,
-      rclcpp::detail::resolve_parameter_overrides(
-          "/parameter_store", {"-p", "from_rule:=[1, 2]"}, {Parameter("from_options", "x")}),
-      false, true);
+    node_,
+    rclcpp::detail::resolve_parameter_overrides(
+      "/parameter_store", {"-p", "from_rule:=[1, 2]"}, {Parameter("from_options", "x")}),
+    false,
+    true);
   EXPECT_EQ(params->get_parameter("from_rule").as_integer_array(), (std::vector<int64_t>{1, 2}));
   EXPECT_EQ(params->get_parameter("from_options").as_string(), "x");
   // Declared from overrides they are dynamically typed.
@@ -317,7 +333,8 @@ TEST_F(NodeParameters, OverridesDeclareThemselvesWhenAsked)
 
 }  // namespace
 
-namespace {
+namespace
+{
 
 /// The process command line and the node's own arguments both feed the overrides; the node's own
 /// come later and so win.
@@ -327,10 +344,11 @@ TEST(CommandLineOverrides, NodeArgumentsWinOverProcessArguments)
   rclcpp::init(8, argv);
   {
     rclcpp::Node node(
-        "command_line", rclcpp::NodeOptions()
-                            .arguments({"--ros-args", "-p", "b:=2.5"})
-                            .start_parameter_services(false)
-                            .start_parameter_event_publisher(false));
+      "command_line",
+      rclcpp::NodeOptions()
+        .arguments({"--ros-args", "-p", "b:=2.5"})
+        .start_parameter_services(false)
+        .start_parameter_event_publisher(false));
     const auto & overrides = node.get_node_parameters_interface()->get_parameter_overrides();
     EXPECT_EQ(overrides.at("a"), ParameterValue(1));
     EXPECT_EQ(overrides.at("b"), ParameterValue(2.5));

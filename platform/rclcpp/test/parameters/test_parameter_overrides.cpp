@@ -14,7 +14,8 @@
 #include "rclcpp/detail/parameter_overrides.hpp"
 #include "rclcpp/exceptions.hpp"
 
-namespace {
+namespace
+{
 
 using rclcpp::ParameterValue;
 using rclcpp::detail::parse_parameter_value;
@@ -30,38 +31,38 @@ TEST(ParameterRuleValue, TypedAsRosTypesYaml)
 {
   const double inf = std::numeric_limits<double>::infinity();
   const std::vector<TypedCase> cases = {
-      {"true", ParameterValue(true)},
-      {"Yes", ParameterValue(true)},
-      {"y", ParameterValue(true)},
-      {"ON", ParameterValue(true)},
-      {"off", ParameterValue(false)},
-      {"False", ParameterValue(false)},
-      {"0", ParameterValue(0)},
-      {"-3", ParameterValue(-3)},
-      {"0x1f", ParameterValue(31)},
-      {"017", ParameterValue(15)},
-      {"0.0", ParameterValue(0.0)},
-      {"-2.5", ParameterValue(-2.5)},
-      {"1e3", ParameterValue(1000.0)},
-      {".inf", ParameterValue(inf)},
-      {"-.Inf", ParameterValue(-inf)},
-      // Too large for int64: strtoll refuses it, strtod reads it.
-      {"99999999999999999999", ParameterValue(1e20)},
-      {"filter_scan", ParameterValue("filter_scan")},
-      {"1.2.3", ParameterValue("1.2.3")},
-      {"TRUE_ish", ParameterValue("TRUE_ish")},
-      {"'5'", ParameterValue("5")},
-      {"\"true\"", ParameterValue("true")},
-      {"[1, 2, 3]", ParameterValue(std::vector<int64_t>{1, 2, 3})},
-      {"[1.5, 2.0]", ParameterValue(std::vector<double>{1.5, 2.0})},
-      {"[true, off]", ParameterValue(std::vector<bool>{true, false})},
-      {"[a, 'b c']", ParameterValue(std::vector<std::string>{"a", "b c"})},
-      {"['1', '2']", ParameterValue(std::vector<std::string>{"1", "2"})},
+    {"true", ParameterValue(true)},
+    {"Yes", ParameterValue(true)},
+    {"y", ParameterValue(true)},
+    {"ON", ParameterValue(true)},
+    {"off", ParameterValue(false)},
+    {"False", ParameterValue(false)},
+    {"0", ParameterValue(0)},
+    {"-3", ParameterValue(-3)},
+    {"0x1f", ParameterValue(31)},
+    {"017", ParameterValue(15)},
+    {"0.0", ParameterValue(0.0)},
+    {"-2.5", ParameterValue(-2.5)},
+    {"1e3", ParameterValue(1000.0)},
+    {".inf", ParameterValue(inf)},
+    {"-.Inf", ParameterValue(-inf)},
+    // Too large for int64: strtoll refuses it, strtod reads it.
+    {"99999999999999999999", ParameterValue(1e20)},
+    {"filter_scan", ParameterValue("filter_scan")},
+    {"1.2.3", ParameterValue("1.2.3")},
+    {"TRUE_ish", ParameterValue("TRUE_ish")},
+    {"'5'", ParameterValue("5")},
+    {"\"true\"", ParameterValue("true")},
+    {"[1, 2, 3]", ParameterValue(std::vector<int64_t>{1, 2, 3})},
+    {"[1.5, 2.0]", ParameterValue(std::vector<double>{1.5, 2.0})},
+    {"[true, off]", ParameterValue(std::vector<bool>{true, false})},
+    {"[a, 'b c']", ParameterValue(std::vector<std::string>{"a", "b c"})},
+    {"['1', '2']", ParameterValue(std::vector<std::string>{"1", "2"})},
   };
   for (const auto & c : cases) {
     SCOPED_TRACE(c.text);
     EXPECT_EQ(parse_parameter_value(c.text), c.expected)
-        << "got " << rclcpp::to_string(parse_parameter_value(c.text).get_type());
+      << "got " << rclcpp::to_string(parse_parameter_value(c.text).get_type());
   }
   const auto nan = parse_parameter_value(".nan");
   ASSERT_EQ(nan.get_type(), rclcpp::PARAMETER_DOUBLE);
@@ -110,26 +111,26 @@ protected:
 TEST_F(ParamsFiles, FileValuesGetTheirTypesAndDottedNames)
 {
   const auto path = write(
-      "types.yaml",
-      "/**:\n"
-      "  ros__parameters:\n"
-      "    min_range: 0.0\n"
-      "    min_points_per_line: 5\n"
-      "    debug: false\n"
-      "    scan_topic_name: filter_scan\n"
-      "    quoted: '10'\n"
-      "    sensor:\n"
-      "      range_max: 30.0\n"
-      "      ids: [3, 4]\n");
+    "types.yaml",
+    "/**:\n"
+    "  ros__parameters:\n"
+    "    min_range: 0.0\n"
+    "    min_points_per_line: 5\n"
+    "    debug: false\n"
+    "    scan_topic_name: filter_scan\n"
+    "    quoted: '10'\n"
+    "    sensor:\n"
+    "      range_max: 30.0\n"
+    "      ids: [3, 4]\n");
   const auto values = resolve_parameter_overrides("/node", {"--params-file", path}, {});
   const std::map<std::string, ParameterValue> expected = {
-      {"min_range", ParameterValue(0.0)},
-      {"min_points_per_line", ParameterValue(5)},
-      {"debug", ParameterValue(false)},
-      {"scan_topic_name", ParameterValue("filter_scan")},
-      {"quoted", ParameterValue("10")},
-      {"sensor.range_max", ParameterValue(30.0)},
-      {"sensor.ids", ParameterValue(std::vector<int64_t>{3, 4})},
+    {"min_range", ParameterValue(0.0)},
+    {"min_points_per_line", ParameterValue(5)},
+    {"debug", ParameterValue(false)},
+    {"scan_topic_name", ParameterValue("filter_scan")},
+    {"quoted", ParameterValue("10")},
+    {"sensor.range_max", ParameterValue(30.0)},
+    {"sensor.ids", ParameterValue(std::vector<int64_t>{3, 4})},
   };
   EXPECT_EQ(values, expected);
 }
@@ -137,35 +138,35 @@ TEST_F(ParamsFiles, FileValuesGetTheirTypesAndDottedNames)
 TEST_F(ParamsFiles, NodeKeysSelectNodesByName)
 {
   const auto path = write(
-      "nodes.yaml",
-      "/**:\n"
-      "  ros__parameters: {all: 1}\n"
-      "/ns/guard:\n"
-      "  ros__parameters: {exact: 1}\n"
-      "ns:\n"
-      "  guard:\n"
-      "    ros__parameters: {nested: 1}\n"
-      "guard:\n"
-      "  ros__parameters: {root_guard: 1}\n"
-      "/ns/*:\n"
-      "  ros__parameters: {one_level: 1}\n"
-      "/**/guard:\n"
-      "  ros__parameters: {any_depth: 1}\n"
-      "/*:\n"
-      "  ros__parameters: {root_only: 1}\n"
-      "/ns/gu*:\n"
-      "  ros__parameters: {glob: 1}\n");
+    "nodes.yaml",
+    "/**:\n"
+    "  ros__parameters: {all: 1}\n"
+    "/ns/guard:\n"
+    "  ros__parameters: {exact: 1}\n"
+    "ns:\n"
+    "  guard:\n"
+    "    ros__parameters: {nested: 1}\n"
+    "guard:\n"
+    "  ros__parameters: {root_guard: 1}\n"
+    "/ns/*:\n"
+    "  ros__parameters: {one_level: 1}\n"
+    "/**/guard:\n"
+    "  ros__parameters: {any_depth: 1}\n"
+    "/*:\n"
+    "  ros__parameters: {root_only: 1}\n"
+    "/ns/gu*:\n"
+    "  ros__parameters: {glob: 1}\n");
   struct Case
   {
     std::string node;
     std::vector<std::string> names;
   };
   const std::vector<Case> cases = {
-      {"/ns/guard", {"all", "any_depth", "exact", "glob", "nested", "one_level"}},
-      {"/guard", {"all", "any_depth", "root_guard", "root_only"}},
-      {"/a/b/guard", {"all", "any_depth"}},
-      {"/ns/other", {"all", "one_level"}},
-      {"/ns/deep/guard", {"all", "any_depth"}},
+    {"/ns/guard", {"all", "any_depth", "exact", "glob", "nested", "one_level"}},
+    {"/guard", {"all", "any_depth", "root_guard", "root_only"}},
+    {"/a/b/guard", {"all", "any_depth"}},
+    {"/ns/other", {"all", "one_level"}},
+    {"/ns/deep/guard", {"all", "any_depth"}},
   };
   for (const auto & c : cases) {
     SCOPED_TRACE(c.node);
@@ -181,8 +182,9 @@ TEST_F(ParamsFiles, LaterArgumentsWinAndNodeOptionsWinOverAll)
 {
   const auto path = write("order.yaml", "/**:\n  ros__parameters:\n    a: 1\n    b: 1\n    c: 1\n");
   const auto values = resolve_parameter_overrides(
-      "/node", {"-p", "a:=2", "--params-file", path, "-p", "b:=3", "--param", "other:b:=9"},
-      {rclcpp::Parameter("c", "from options")});
+    "/node",
+    {"-p", "a:=2", "--params-file", path, "-p", "b:=3", "--param", "other:b:=9"},
+    {rclcpp::Parameter("c", "from options")});
   EXPECT_EQ(values.at("a"), ParameterValue(1));  // the file came after the rule
   EXPECT_EQ(values.at("b"), ParameterValue(3));  // the rule came after the file
   EXPECT_EQ(values.at("c"), ParameterValue("from options"));
@@ -190,8 +192,8 @@ TEST_F(ParamsFiles, LaterArgumentsWinAndNodeOptionsWinOverAll)
 
 TEST(ParameterRules, NodePrefixLimitsTheRule)
 {
-  const std::vector<std::string> rules = {"-p", "guard:x:=1", "-p", "other:y:=2",
-                                          "-p", "z:=3",       "-p", "qos_overrides./scan.depth:=4"};
+  const std::vector<std::string> rules = {
+    "-p", "guard:x:=1", "-p", "other:y:=2", "-p", "z:=3", "-p", "qos_overrides./scan.depth:=4"};
   const auto values = resolve_parameter_overrides("/guard", rules, {});
   EXPECT_EQ(values.count("x"), 1u);
   EXPECT_EQ(values.count("y"), 0u);
@@ -207,12 +209,12 @@ TEST(ParameterRules, MalformedRulesAreRefused)
        {"a=1", ":=1", "a..b:=1", "a b:=1", "a:=", ":x:=1", "a.:=1", "a//b:=1"}) {
     SCOPED_TRACE(rule);
     EXPECT_THROW(
-        resolve_parameter_overrides("/node", {"-p", rule}, {}),
-        rclcpp::exceptions::InvalidParametersException);
+      resolve_parameter_overrides("/node", {"-p", rule}, {}),
+      rclcpp::exceptions::InvalidParametersException);
   }
   EXPECT_THROW(
-      resolve_parameter_overrides("/node", {"-p"}, {}),
-      rclcpp::exceptions::InvalidParametersException);
+    resolve_parameter_overrides("/node", {"-p"}, {}),
+    rclcpp::exceptions::InvalidParametersException);
 }
 
 /// The error must say which file and which line, so a user can fix it without guessing.
@@ -224,13 +226,13 @@ TEST_F(ParamsFiles, MalformedFilesNameFileAndLine)
     std::string line;
   };
   const std::vector<Case> cases = {
-      {"/**:\n  ros__parameters:\n    a: [1, 2\n    b: 3\n", "line "},
-      {"/**:\n  ros__parameters:\n    a: 1\n    b:\n", "line 4"},
-      {"/**:\n  ros__parameters:\n    a: 1\n    mixed: [1, x]\n", "line 4"},
-      {"/**:\n  ros__parameters:\n    list: []\n", "line 3"},
-      {"/**:\n  ros__parameters: 5\n", "line 2"},
-      {"ros__parameters:\n  a: 1\n", "line 1"},
-      {"/**: 7\n", "line 1"},
+    {"/**:\n  ros__parameters:\n    a: [1, 2\n    b: 3\n", "line "},
+    {"/**:\n  ros__parameters:\n    a: 1\n    b:\n", "line 4"},
+    {"/**:\n  ros__parameters:\n    a: 1\n    mixed: [1, x]\n", "line 4"},
+    {"/**:\n  ros__parameters:\n    list: []\n", "line 3"},
+    {"/**:\n  ros__parameters: 5\n", "line 2"},
+    {"ros__parameters:\n  a: 1\n", "line 1"},
+    {"/**: 7\n", "line 1"},
   };
   for (size_t i = 0; i < cases.size(); ++i) {
     SCOPED_TRACE(cases[i].content);

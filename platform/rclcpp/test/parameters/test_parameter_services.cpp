@@ -25,7 +25,8 @@
 #error "PARAMETER_TEST_CLIENT must name the client executable"
 #endif
 
-namespace {
+namespace
+{
 
 using rclcpp::ParameterValue;
 
@@ -61,12 +62,13 @@ protected:
     node_->get_node_parameters_interface()->declare_parameter("topic", ParameterValue("scan"));
     listener_ = std::make_shared<rclcpp::Node>("event_listener");
     events_ = listener_->create_subscription<rcl_interfaces::msg::ParameterEvent>(
-        "/parameter_events", rclcpp::ParameterEventsQoS(),
-        [this](std::shared_ptr<rcl_interfaces::msg::ParameterEvent> event) {
-          std::lock_guard<std::mutex> lock(mutex_);
-          received_.push_back(*event);
-          received_changed_.notify_all();
-        });
+      "/parameter_events",
+      rclcpp::ParameterEventsQoS(),
+      [this](std::shared_ptr<rcl_interfaces::msg::ParameterEvent> event) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        received_.push_back(*event);
+        received_changed_.notify_all();
+      });
     executor_.add_node(node_);
     executor_.add_node(listener_);
     spinner_ = std::thread([this]() { executor_.spin(); });
@@ -127,19 +129,19 @@ TEST_F(RemoteParameters, RemoteSetChangesTheValueAndIsAnnounced)
   EXPECT_GT(event.stamp.sec, 0);
 
   EXPECT_EQ(
-      run_client("/tests/remote_params get max_range topic"), "double 25.500000\nstring scan\n");
+    run_client("/tests/remote_params get max_range topic"), "double 25.500000\nstring scan\n");
 }
 
 TEST_F(RemoteParameters, RemoteSetOfAnotherTypeIsRefusedEachOnItsOwn)
 {
   const std::string output =
-      run_client("/tests/remote_params set min_points 2.5 topic other undeclared 1");
+    run_client("/tests/remote_params set min_points 2.5 topic other undeclared 1");
   EXPECT_EQ(
-      output,
-      "0 Wrong parameter type, parameter {min_points} is of type {integer}, setting it to {double} "
-      "is not allowed.\n"
-      "1 \n"
-      "0 parameter 'undeclared' cannot be set because it was not declared\n");
+    output,
+    "0 Wrong parameter type, parameter {min_points} is of type {integer}, setting it to {double} "
+    "is not allowed.\n"
+    "1 \n"
+    "0 parameter 'undeclared' cannot be set because it was not declared\n");
   EXPECT_EQ(value_of("min_points"), ParameterValue(5));
   EXPECT_EQ(value_of("topic"), ParameterValue("other"));
 }
@@ -147,13 +149,13 @@ TEST_F(RemoteParameters, RemoteSetOfAnotherTypeIsRefusedEachOnItsOwn)
 TEST_F(RemoteParameters, RemoteAtomicSetIsAllOrNothing)
 {
   EXPECT_EQ(
-      run_client("/tests/remote_params set_atomically max_range 3.0 min_points x"),
-      "0 Wrong parameter type, parameter {min_points} is of type {integer}, setting it to {string} "
-      "is not allowed.\n");
+    run_client("/tests/remote_params set_atomically max_range 3.0 min_points x"),
+    "0 Wrong parameter type, parameter {min_points} is of type {integer}, setting it to {string} "
+    "is not allowed.\n");
   EXPECT_EQ(value_of("max_range"), ParameterValue(10.0));
   EXPECT_EQ(
-      run_client("/tests/remote_params set_atomically max_range 3.0 undeclared 1"),
-      "0 One or more parameters were not declared before setting\n");
+    run_client("/tests/remote_params set_atomically max_range 3.0 undeclared 1"),
+    "0 One or more parameters were not declared before setting\n");
   EXPECT_EQ(run_client("/tests/remote_params set_atomically max_range 3.0 min_points 7"), "1 \n");
   EXPECT_EQ(value_of("min_points"), ParameterValue(7));
 }
@@ -174,13 +176,13 @@ TEST_F(RemoteParameters, ParameterEventsQosIsShownReadOnly)
   const std::string prefix = "/tests/remote_params ";
   const std::string qos = "qos_overrides./parameter_events.publisher.";
   EXPECT_EQ(
-      run_client(
-          prefix + "get " + qos + "depth " + qos + "durability " + qos + "history " + qos +
-          "reliability"),
-      "integer 1000\nstring volatile\nstring keep_last\nstring reliable\n");
+    run_client(
+      prefix + "get " + qos + "depth " + qos + "durability " + qos + "history " + qos +
+      "reliability"),
+    "integer 1000\nstring volatile\nstring keep_last\nstring reliable\n");
   EXPECT_EQ(
-      run_client(prefix + "set " + qos + "depth 1"),
-      "0 parameter '" + qos + "depth' cannot be set because it is read-only\n");
+    run_client(prefix + "set " + qos + "depth 1"),
+    "0 parameter '" + qos + "depth' cannot be set because it is read-only\n");
 }
 
 }  // namespace

@@ -11,7 +11,8 @@
 #include "rclcpp/parameter.hpp"
 #include "rclcpp/parameter_value.hpp"
 
-namespace {
+namespace
+{
 
 TEST(ParameterValue, ConstructorsChooseTheRosType)
 {
@@ -25,16 +26,16 @@ TEST(ParameterValue, ConstructorsChooseTheRosType)
   EXPECT_EQ(rclcpp::ParameterValue("text").get_type(), rclcpp::PARAMETER_STRING);
   EXPECT_EQ(rclcpp::ParameterValue(std::string("t")).get_type(), rclcpp::PARAMETER_STRING);
   EXPECT_EQ(
-      rclcpp::ParameterValue(std::vector<uint8_t>{1}).get_type(), rclcpp::PARAMETER_BYTE_ARRAY);
+    rclcpp::ParameterValue(std::vector<uint8_t>{1}).get_type(), rclcpp::PARAMETER_BYTE_ARRAY);
   EXPECT_EQ(
-      rclcpp::ParameterValue(std::vector<bool>{true}).get_type(), rclcpp::PARAMETER_BOOL_ARRAY);
+    rclcpp::ParameterValue(std::vector<bool>{true}).get_type(), rclcpp::PARAMETER_BOOL_ARRAY);
   EXPECT_EQ(
-      rclcpp::ParameterValue(std::vector<int>{1}).get_type(), rclcpp::PARAMETER_INTEGER_ARRAY);
+    rclcpp::ParameterValue(std::vector<int>{1}).get_type(), rclcpp::PARAMETER_INTEGER_ARRAY);
   EXPECT_EQ(
-      rclcpp::ParameterValue(std::vector<float>{1.f}).get_type(), rclcpp::PARAMETER_DOUBLE_ARRAY);
+    rclcpp::ParameterValue(std::vector<float>{1.f}).get_type(), rclcpp::PARAMETER_DOUBLE_ARRAY);
   EXPECT_EQ(
-      rclcpp::ParameterValue(std::vector<std::string>{"a"}).get_type(),
-      rclcpp::PARAMETER_STRING_ARRAY);
+    rclcpp::ParameterValue(std::vector<std::string>{"a"}).get_type(),
+    rclcpp::PARAMETER_STRING_ARRAY);
 }
 
 TEST(ParameterValue, WrongTypeReadNamesBothTypes)
@@ -68,7 +69,7 @@ TEST(ParameterValue, PrintsAsRosToolsDo)
   EXPECT_EQ(rclcpp::to_string(rclcpp::ParameterValue(-7)), "-7");
   EXPECT_EQ(rclcpp::to_string(rclcpp::ParameterValue(std::vector<int>{1, 2})), "[1, 2]");
   EXPECT_EQ(
-      rclcpp::to_string(rclcpp::ParameterValue(std::vector<bool>{true, false})), "[true, false]");
+    rclcpp::to_string(rclcpp::ParameterValue(std::vector<bool>{true, false})), "[true, false]");
   EXPECT_EQ(rclcpp::to_string(rclcpp::ParameterValue(std::vector<uint8_t>{0x1f, 0})), "[0x1f, 0]");
   EXPECT_EQ(rclcpp::to_string(rclcpp::PARAMETER_STRING_ARRAY), "string_array");
 }
@@ -81,12 +82,12 @@ TEST(Parameter, WrongTypeReadThrowsWithTheParameterName)
     FAIL() << "reading an integer parameter as double must throw";
   } catch (const rclcpp::exceptions::InvalidParameterTypeException & ex) {
     EXPECT_STREQ(
-        ex.what(), "parameter 'min_range' has invalid type: expected [double] got [integer]");
+      ex.what(), "parameter 'min_range' has invalid type: expected [double] got [integer]");
   }
   EXPECT_THROW(parameter.as_string(), rclcpp::exceptions::InvalidParameterTypeException);
   EXPECT_THROW(
-      parameter.get_value<rclcpp::PARAMETER_BOOL>(),
-      rclcpp::exceptions::InvalidParameterTypeException);
+    parameter.get_value<rclcpp::PARAMETER_BOOL>(),
+    rclcpp::exceptions::InvalidParameterTypeException);
 }
 
 TEST(Parameter, IntReadGivesTheStoredInteger)

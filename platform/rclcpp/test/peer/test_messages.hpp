@@ -8,7 +8,8 @@
 
 #include "sensor_msgs/msg/laser_scan.hpp"
 
-namespace peer {
+namespace peer
+{
 
 /// A scan whose every field follows from (beams, sequence), so a receiver can check it whole.
 inline sensor_msgs::msg::LaserScan make_scan(size_t beams, int32_t sequence)

@@ -24,7 +24,8 @@
 #include "rcl_interfaces/srv/get_parameters.hpp"
 #include "rclcpp/rclcpp.hpp"
 
-namespace {
+namespace
+{
 
 using quorvane_protocol::msg::ExceptionHandle;
 
@@ -99,17 +100,18 @@ int echo_server(const std::string & service_name, size_t depth)
   using rcl_interfaces::srv::GetParameters;
   auto node = std::make_shared<rclcpp::Node>("echo_server", quiet_options());
   auto service = node->create_service<GetParameters>(
-      service_name,
-      [](const std::shared_ptr<GetParameters::Request> request,
-         std::shared_ptr<GetParameters::Response> response) {
-        for (const std::string & name : request->names) {
-          rcl_interfaces::msg::ParameterValue value;
-          value.type = 4;
-          value.string_value = name;
-          response->values.push_back(value);
-        }
-      },
-      rclcpp::ServicesQoS(rclcpp::KeepLast(depth)));
+    service_name,
+    [](
+      const std::shared_ptr<GetParameters::Request> request,
+      std::shared_ptr<GetParameters::Response> response) {
+      for (const std::string & name : request->names) {
+        rcl_interfaces::msg::ParameterValue value;
+        value.type = 4;
+        value.string_value = name;
+        response->values.push_back(value);
+      }
+    },
+    rclcpp::ServicesQoS(rclcpp::KeepLast(depth)));
   say(std::string("ready ") + service->get_service_name());
   rclcpp::executors::SingleThreadedExecutor executor;
   executor.add_node(node);

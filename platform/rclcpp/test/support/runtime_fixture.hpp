@@ -15,7 +15,8 @@
 #include "process_testing/child_process.hpp"
 #include "rclcpp/rclcpp.hpp"
 
-namespace support {
+namespace support
+{
 
 /// How long a test waits for the peer, a match or a message before it fails.
 constexpr std::chrono::seconds kTimeout{10};
@@ -26,7 +27,7 @@ class PeerProcess : public process_testing::ChildProcess
 {
 public:
   explicit PeerProcess(const std::vector<std::string> & arguments)
-      : ChildProcess(command(arguments), options())
+  : ChildProcess(command(arguments), options())
   {
   }
 
@@ -52,7 +53,9 @@ private:
 class NodeFixture : public ::testing::Test
 {
 protected:
-  explicit NodeFixture(std::string node_name) : node_name_(std::move(node_name)) {}
+  explicit NodeFixture(std::string node_name) : node_name_(std::move(node_name))
+  {
+  }
 
   void SetUp() override
   {
@@ -69,9 +72,9 @@ protected:
   }
 
   /// Spins `executor` until `done()` holds or `timeout` has passed; returns `done()`.
-  template <typename Predicate>
+  template<typename Predicate>
   static bool spin_until(
-      rclcpp::Executor & executor, Predicate done, std::chrono::milliseconds timeout = kTimeout)
+    rclcpp::Executor & executor, Predicate done, std::chrono::milliseconds timeout = kTimeout)
   {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     while (!done() && std::chrono::steady_clock::now() < deadline) {

@@ -13,16 +13,17 @@
 #include "wire/cdr_writer.hpp"
 #include "wire/type_info.hpp"
 
-namespace cdr_test {
+namespace cdr_test
+{
 
-template <typename T>
+template<typename T>
 const rclcpp::wire::MessageMembers & members()
 {
   return rclcpp::wire::introspection_members(
-      rosidl_typesupport_introspection_cpp::get_message_type_support_handle<T>());
+    rosidl_typesupport_introspection_cpp::get_message_type_support_handle<T>());
 }
 
-template <typename T>
+template<typename T>
 std::vector<uint8_t> encode(const T & message)
 {
   const size_t size = rclcpp::wire::serialized_size(members<T>(), &message, false);
@@ -32,14 +33,14 @@ std::vector<uint8_t> encode(const T & message)
 }
 
 /// Decodes into `out`; returns the error text (empty on success).
-template <typename T>
+template<typename T>
 std::string decode(const std::vector<uint8_t> & bytes, T & out)
 {
   std::string error;
   // A copy of exactly the given length, so ASan sees any read past the end.
   std::vector<uint8_t> exact(bytes);
   const bool ok =
-      rclcpp::wire::deserialize(members<T>(), exact.data(), exact.size(), &out, nullptr, error);
+    rclcpp::wire::deserialize(members<T>(), exact.data(), exact.size(), &out, nullptr, error);
   return ok ? std::string() : (error.empty() ? std::string("failed without a reason") : error);
 }
 

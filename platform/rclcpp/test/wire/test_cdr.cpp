@@ -27,7 +27,8 @@
 #include "visualization_msgs/msg/marker.hpp"
 #include "wire/cdr_test_helpers.hpp"
 
-namespace {
+namespace
+{
 
 using cdr_test::decode;
 using cdr_test::encode;
@@ -73,22 +74,22 @@ sensor_msgs::msg::LaserScan golden_scan()
 }
 
 const Bytes kGoldenScan = concat({
-    kEncapsulationLE,
-    {0x01, 0x00, 0x00, 0x00},                              // 0  header.stamp.sec
-    {0x02, 0x00, 0x00, 0x00},                              // 4  header.stamp.nanosec
-    {0x06, 0x00, 0x00, 0x00, 'l', 'a', 's', 'e', 'r', 0},  // 8  frame_id, length counts the NUL
-    {0x00, 0x00},                                          // 18 pad to 4 for the first float
-    kFloatMinusOne,                                        // 20 angle_min
-    kFloatOne,                                             // 24 angle_max
-    kFloatHalf,                                            // 28 angle_increment
-    kZero4,                                                // 32 time_increment
-    kFloatQuarter,                                         // 36 scan_time
-    kFloatHalf,                                            // 40 range_min
-    kFloatFour,                                            // 44 range_max
-    {0x02, 0x00, 0x00, 0x00},
-    kFloatOne,
-    kFloatTwo,  // 48 ranges
-    kZero4,     // 60 intensities: empty
+  kEncapsulationLE,
+  {0x01, 0x00, 0x00, 0x00},                              // 0  header.stamp.sec
+  {0x02, 0x00, 0x00, 0x00},                              // 4  header.stamp.nanosec
+  {0x06, 0x00, 0x00, 0x00, 'l', 'a', 's', 'e', 'r', 0},  // 8  frame_id, length counts the NUL
+  {0x00, 0x00},                                          // 18 pad to 4 for the first float
+  kFloatMinusOne,                                        // 20 angle_min
+  kFloatOne,                                             // 24 angle_max
+  kFloatHalf,                                            // 28 angle_increment
+  kZero4,                                                // 32 time_increment
+  kFloatQuarter,                                         // 36 scan_time
+  kFloatHalf,                                            // 40 range_min
+  kFloatFour,                                            // 44 range_max
+  {0x02, 0x00, 0x00, 0x00},
+  kFloatOne,
+  kFloatTwo,  // 48 ranges
+  kZero4,     // 60 intensities: empty
 });
 
 visualization_msgs::msg::Marker golden_marker()
@@ -108,56 +109,56 @@ visualization_msgs::msg::Marker golden_marker()
 }
 
 const Bytes kGoldenMarker = concat({
-    kEncapsulationLE,
-    kZero4,
-    kZero4,                            // 0   header.stamp
-    kEmptyString,                      // 8   header.frame_id
-    {0, 0, 0},                         // 13  pad
-    {0x02, 0x00, 0x00, 0x00, 'a', 0},  // 16  ns
-    {0, 0},                            // 22  pad
-    {0x07, 0x00, 0x00, 0x00},          // 24  id
-    {0x02, 0x00, 0x00, 0x00},          // 28  type SPHERE
-    kZero4,                            // 32  action ADD
-    kZero4,                            // 36  pad to 8 for the doubles of pose
-    kDoubleOne,
-    kZero8,
-    kZero8,  // 40  pose.position
-    kZero8,
-    kZero8,
-    kZero8,
-    kDoubleOne,  // 64  pose.orientation (w defaults to 1)
-    kDoubleHalf,
-    kDoubleHalf,
-    kDoubleHalf,  // 96  scale
-    kFloatOne,
-    kZero4,
-    kZero4,
-    kFloatOne,  // 120 color
-    kZero4,
-    kZero4,        // 136 lifetime
-    {0x01},        // 144 frame_locked
-    {0, 0, 0},     // 145 pad
-    kZero4,        // 148 points: empty
-    kZero4,        // 152 colors: empty
-    kEmptyString,  // 156 texture_resource
-    {0, 0, 0},     // 161 pad
-    kZero4,
-    kZero4,                                 // 164 texture.header.stamp
-    kEmptyString,                           // 172 texture.header.frame_id
-    {0, 0, 0},                              // 177 pad
-    kEmptyString,                           // 180 texture.format
-    {0, 0, 0},                              // 185 pad
-    kZero4,                                 // 188 texture.data: empty
-    kZero4,                                 // 192 uv_coordinates: empty
-    {0x03, 0x00, 0x00, 0x00, 'h', 'i', 0},  // 196 text
-    {0},                                    // 203 pad
-    kEmptyString,                           // 204 mesh_resource
-    {0, 0, 0},                              // 209 pad
-    kEmptyString,                           // 212 mesh_file.filename
-    {0, 0, 0},                              // 217 pad
-    kZero4,                                 // 220 mesh_file.data: empty
-    {0x00},                                 // 224 mesh_use_embedded_materials
-    {0, 0, 0},                              // 225 sample padded to a multiple of 4
+  kEncapsulationLE,
+  kZero4,
+  kZero4,                            // 0   header.stamp
+  kEmptyString,                      // 8   header.frame_id
+  {0, 0, 0},                         // 13  pad
+  {0x02, 0x00, 0x00, 0x00, 'a', 0},  // 16  ns
+  {0, 0},                            // 22  pad
+  {0x07, 0x00, 0x00, 0x00},          // 24  id
+  {0x02, 0x00, 0x00, 0x00},          // 28  type SPHERE
+  kZero4,                            // 32  action ADD
+  kZero4,                            // 36  pad to 8 for the doubles of pose
+  kDoubleOne,
+  kZero8,
+  kZero8,  // 40  pose.position
+  kZero8,
+  kZero8,
+  kZero8,
+  kDoubleOne,  // 64  pose.orientation (w defaults to 1)
+  kDoubleHalf,
+  kDoubleHalf,
+  kDoubleHalf,  // 96  scale
+  kFloatOne,
+  kZero4,
+  kZero4,
+  kFloatOne,  // 120 color
+  kZero4,
+  kZero4,        // 136 lifetime
+  {0x01},        // 144 frame_locked
+  {0, 0, 0},     // 145 pad
+  kZero4,        // 148 points: empty
+  kZero4,        // 152 colors: empty
+  kEmptyString,  // 156 texture_resource
+  {0, 0, 0},     // 161 pad
+  kZero4,
+  kZero4,                                 // 164 texture.header.stamp
+  kEmptyString,                           // 172 texture.header.frame_id
+  {0, 0, 0},                              // 177 pad
+  kEmptyString,                           // 180 texture.format
+  {0, 0, 0},                              // 185 pad
+  kZero4,                                 // 188 texture.data: empty
+  kZero4,                                 // 192 uv_coordinates: empty
+  {0x03, 0x00, 0x00, 0x00, 'h', 'i', 0},  // 196 text
+  {0},                                    // 203 pad
+  kEmptyString,                           // 204 mesh_resource
+  {0, 0, 0},                              // 209 pad
+  kEmptyString,                           // 212 mesh_file.filename
+  {0, 0, 0},                              // 217 pad
+  kZero4,                                 // 220 mesh_file.data: empty
+  {0x00},                                 // 224 mesh_use_embedded_materials
+  {0, 0, 0},                              // 225 sample padded to a multiple of 4
 });
 
 TEST(CdrGolden, LaserScanMatchesHandEncodedBytes)
@@ -211,13 +212,13 @@ TEST(CdrGolden, ServiceRequestHeaderPrecedesTheBody)
   Bytes bytes(size);
   rclcpp::wire::serialize(members, &request, &header, bytes.data(), bytes.size());
   const Bytes expected = concat({
-      kEncapsulationLE,
-      {0x88, 0x77, 0x66, 0x55, 0x44, 0x33, 0x22, 0x11},            // 0  writer handle
-      {42, 0, 0, 0, 0, 0, 0, 0},                                   // 8  sequence number
-      {0x03},                                                      // 16 transition.id
-      {0, 0, 0},                                                   // 17 pad
-      {0x09, 0, 0, 0, 'a', 'c', 't', 'i', 'v', 'a', 't', 'e', 0},  // 20 label
-      {0, 0, 0},                                                   // 33 sample padding
+    kEncapsulationLE,
+    {0x88, 0x77, 0x66, 0x55, 0x44, 0x33, 0x22, 0x11},            // 0  writer handle
+    {42, 0, 0, 0, 0, 0, 0, 0},                                   // 8  sequence number
+    {0x03},                                                      // 16 transition.id
+    {0, 0, 0},                                                   // 17 pad
+    {0x09, 0, 0, 0, 'a', 'c', 't', 'i', 'v', 'a', 't', 'e', 0},  // 20 label
+    {0, 0, 0},                                                   // 33 sample padding
   });
   EXPECT_EQ(bytes, expected);
 
@@ -225,8 +226,8 @@ TEST(CdrGolden, ServiceRequestHeaderPrecedesTheBody)
   rclcpp::detail::RequestHeader decoded_header;
   std::string error;
   ASSERT_TRUE(rclcpp::wire::deserialize(
-      members, bytes.data(), bytes.size(), &decoded, &decoded_header, error))
-      << error;
+    members, bytes.data(), bytes.size(), &decoded, &decoded_header, error))
+    << error;
   EXPECT_EQ(decoded, request);
   EXPECT_EQ(decoded_header.writer_handle, header.writer_handle);
   EXPECT_EQ(decoded_header.sequence_number, 42);
@@ -236,19 +237,19 @@ TEST(CdrTypeNames, FollowRos2Conventions)
 {
   using rclcpp::wire::dds_type_name;
   EXPECT_EQ(
-      dds_type_name(cdr_test::members<sensor_msgs::msg::LaserScan>()),
-      "sensor_msgs::msg::dds_::LaserScan_");
+    dds_type_name(cdr_test::members<sensor_msgs::msg::LaserScan>()),
+    "sensor_msgs::msg::dds_::LaserScan_");
   EXPECT_EQ(
-      dds_type_name(cdr_test::members<lifecycle_msgs::srv::ChangeState::Request>()),
-      "lifecycle_msgs::srv::dds_::ChangeState_Request_");
+    dds_type_name(cdr_test::members<lifecycle_msgs::srv::ChangeState::Request>()),
+    "lifecycle_msgs::srv::dds_::ChangeState_Request_");
   EXPECT_EQ(
-      dds_type_name(cdr_test::members<rmw_dds_common::msg::ParticipantEntitiesInfo>()),
-      "rmw_dds_common::msg::dds_::ParticipantEntitiesInfo_");
+    dds_type_name(cdr_test::members<rmw_dds_common::msg::ParticipantEntitiesInfo>()),
+    "rmw_dds_common::msg::dds_::ParticipantEntitiesInfo_");
 }
 
 // ---- round trips of every message type the system and the runtime carry ----
 
-template <typename T>
+template<typename T>
 void expect_round_trip(const T & message)
 {
   T decoded;

@@ -18,7 +18,8 @@
 #include "visualization_msgs/msg/marker.hpp"
 #include "wire/cdr_test_helpers.hpp"
 
-namespace {
+namespace
+{
 
 using cdr_test::decode;
 using cdr_test::encode;

@@ -33,9 +33,11 @@
 #include "rclcpp_lifecycle/transition.hpp"
 #include "rclcpp_lifecycle/visibility_control.h"
 
-namespace rclcpp_lifecycle {
+namespace rclcpp_lifecycle
+{
 
-namespace detail {
+namespace detail
+{
 class StateMachine;
 class LifecycleCommunication;
 }  // namespace detail
@@ -56,13 +58,15 @@ public:
 
   /// \param[in] enable_communication_interface offer the lifecycle services and transition events.
   explicit LifecycleNode(
-      const std::string & node_name, const rclcpp::NodeOptions & options = rclcpp::NodeOptions(),
-      bool enable_communication_interface = true);
+    const std::string & node_name,
+    const rclcpp::NodeOptions & options = rclcpp::NodeOptions(),
+    bool enable_communication_interface = true);
 
   LifecycleNode(
-      const std::string & node_name, const std::string & namespace_,
-      const rclcpp::NodeOptions & options = rclcpp::NodeOptions(),
-      bool enable_communication_interface = true);
+    const std::string & node_name,
+    const std::string & namespace_,
+    const rclcpp::NodeOptions & options = rclcpp::NodeOptions(),
+    bool enable_communication_interface = true);
 
   ~LifecycleNode() override;
 
@@ -80,28 +84,28 @@ public:
   size_t count_subscribers(const std::string & topic_name) const;
 
   /// Same as rclcpp::Node::create_publisher.
-  template <typename MessageT, typename... Args>
+  template<typename MessageT, typename... Args>
   auto create_publisher(Args &&... args)
   {
     return node_->template create_publisher<MessageT>(std::forward<Args>(args)...);
   }
 
   /// Same as rclcpp::Node::create_subscription.
-  template <typename MessageT, typename... Args>
+  template<typename MessageT, typename... Args>
   auto create_subscription(Args &&... args)
   {
     return node_->template create_subscription<MessageT>(std::forward<Args>(args)...);
   }
 
   /// Same as rclcpp::Node::create_service.
-  template <typename ServiceT, typename... Args>
+  template<typename ServiceT, typename... Args>
   auto create_service(Args &&... args)
   {
     return node_->template create_service<ServiceT>(std::forward<Args>(args)...);
   }
 
   /// Same as rclcpp::Node::create_client.
-  template <typename ServiceT, typename... Args>
+  template<typename ServiceT, typename... Args>
   auto create_client(Args &&... args)
   {
     return node_->template create_client<ServiceT>(std::forward<Args>(args)...);
@@ -109,22 +113,24 @@ public:
 
   /// \sa rclcpp::node_interfaces::NodeParametersInterface::declare_parameter
   const rclcpp::ParameterValue & declare_parameter(
-      const std::string & name, const rclcpp::ParameterValue & default_value,
-      const rcl_interfaces::msg::ParameterDescriptor & parameter_descriptor =
-          rcl_interfaces::msg::ParameterDescriptor(),
-      bool ignore_override = false);
+    const std::string & name,
+    const rclcpp::ParameterValue & default_value,
+    const rcl_interfaces::msg::ParameterDescriptor & parameter_descriptor =
+      rcl_interfaces::msg::ParameterDescriptor(),
+    bool ignore_override = false);
 
   /// Declares a parameter of type ParameterT and returns its value as ParameterT.
   /// \throws rclcpp::exceptions::InvalidParameterTypeException if an override has another type.
-  template <typename ParameterT>
+  template<typename ParameterT>
   auto declare_parameter(
-      const std::string & name, const ParameterT & default_value,
-      const rcl_interfaces::msg::ParameterDescriptor & parameter_descriptor =
-          rcl_interfaces::msg::ParameterDescriptor(),
-      bool ignore_override = false)
+    const std::string & name,
+    const ParameterT & default_value,
+    const rcl_interfaces::msg::ParameterDescriptor & parameter_descriptor =
+      rcl_interfaces::msg::ParameterDescriptor(),
+    bool ignore_override = false)
   {
     const rclcpp::ParameterValue & value = declare_parameter(
-        name, rclcpp::ParameterValue(default_value), parameter_descriptor, ignore_override);
+      name, rclcpp::ParameterValue(default_value), parameter_descriptor, ignore_override);
     try {
       return value.template get<ParameterT>();
     } catch (const rclcpp::ParameterTypeException & ex) {
@@ -137,9 +143,9 @@ public:
 
   rcl_interfaces::msg::SetParametersResult set_parameter(const rclcpp::Parameter & parameter);
   std::vector<rcl_interfaces::msg::SetParametersResult> set_parameters(
-      const std::vector<rclcpp::Parameter> & parameters);
+    const std::vector<rclcpp::Parameter> & parameters);
   rcl_interfaces::msg::SetParametersResult set_parameters_atomically(
-      const std::vector<rclcpp::Parameter> & parameters);
+    const std::vector<rclcpp::Parameter> & parameters);
 
   /// \throws rclcpp::exceptions::ParameterNotDeclaredException if not declared.
   rclcpp::Parameter get_parameter(const std::string & name) const;
@@ -147,7 +153,7 @@ public:
 
   /// Reads a declared parameter as ParameterT; false if it is not declared or has no value.
   /// \throws rclcpp::exceptions::InvalidParameterTypeException if it holds another type.
-  template <typename ParameterT>
+  template<typename ParameterT>
   bool get_parameter(const std::string & name, ParameterT & parameter) const
   {
     rclcpp::Parameter found;
@@ -159,9 +165,9 @@ public:
   }
 
   /// Reads a parameter as ParameterT, or gives `alternative_value` if it is not set.
-  template <typename ParameterT>
+  template<typename ParameterT>
   bool get_parameter_or(
-      const std::string & name, ParameterT & value, const ParameterT & alternative_value) const
+    const std::string & name, ParameterT & value, const ParameterT & alternative_value) const
   {
     const bool found = get_parameter(name, value);
     if (!found) {
@@ -175,16 +181,16 @@ public:
   /// \throws rclcpp::exceptions::ParameterNotDeclaredException if not declared.
   rcl_interfaces::msg::ParameterDescriptor describe_parameter(const std::string & name) const;
   std::vector<rcl_interfaces::msg::ParameterDescriptor> describe_parameters(
-      const std::vector<std::string> & names) const;
+    const std::vector<std::string> & names) const;
   std::vector<uint8_t> get_parameter_types(const std::vector<std::string> & names) const;
 
   rcl_interfaces::msg::ListParametersResult list_parameters(
-      const std::vector<std::string> & prefixes, uint64_t depth) const;
+    const std::vector<std::string> & prefixes, uint64_t depth) const;
 
   rclcpp::node_interfaces::OnSetParametersCallbackHandle::SharedPtr add_on_set_parameters_callback(
-      rclcpp::node_interfaces::NodeParametersInterface::OnParametersSetCallbackType callback);
+    rclcpp::node_interfaces::NodeParametersInterface::OnParametersSetCallbackType callback);
   void remove_on_set_parameters_callback(
-      const rclcpp::node_interfaces::OnSetParametersCallbackHandle * const handler);
+    const rclcpp::node_interfaces::OnSetParametersCallbackHandle * const handler);
 
   rclcpp::node_interfaces::NodeBaseInterface::SharedPtr get_node_base_interface();
   rclcpp::node_interfaces::NodeTopicsInterface::SharedPtr get_node_topics_interface();

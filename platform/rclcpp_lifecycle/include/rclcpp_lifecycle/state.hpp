@@ -9,7 +9,8 @@
 
 #include "rclcpp_lifecycle/visibility_control.h"
 
-namespace rclcpp_lifecycle {
+namespace rclcpp_lifecycle
+{
 
 /// A lifecycle state: its id and label as lifecycle_msgs/msg/State defines them.
 class RCLCPP_LIFECYCLE_PUBLIC State

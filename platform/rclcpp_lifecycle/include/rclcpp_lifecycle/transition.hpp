@@ -10,7 +10,8 @@
 #include "rclcpp_lifecycle/state.hpp"
 #include "rclcpp_lifecycle/visibility_control.h"
 
-namespace rclcpp_lifecycle {
+namespace rclcpp_lifecycle
+{
 
 /// A lifecycle transition: id and label as lifecycle_msgs/msg/Transition defines them, with the
 /// states it leads from and to (unknown when built from an id alone).

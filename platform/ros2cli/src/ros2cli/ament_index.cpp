@@ -13,8 +13,10 @@
 #include <string>
 #include <vector>
 
-namespace ros2cli {
-namespace {
+namespace ros2cli
+{
+namespace
+{
 
 namespace fs = std::filesystem;
 
@@ -73,7 +75,8 @@ std::map<std::string, fs::path> ament_resources(const std::string & resource_typ
   for (const fs::path & prefix : ament_prefixes()) {
     std::error_code error;
     for (fs::directory_iterator it(resource_directory(prefix, resource_type), error), end;
-         !error && it != end; it.increment(error)) {
+         !error && it != end;
+         it.increment(error)) {
       const std::string name = it->path().filename().string();
       if (is_resource_name(name) && it->is_regular_file(error)) {
         resources.emplace(name, prefix);  // keeps the first prefix's entry
@@ -84,7 +87,7 @@ std::map<std::string, fs::path> ament_resources(const std::string & resource_typ
 }
 
 std::optional<std::string> ament_resource_content(
-    const std::string & resource_type, const std::string & name)
+  const std::string & resource_type, const std::string & name)
 {
   if (!is_resource_name(name)) {
     return std::nullopt;

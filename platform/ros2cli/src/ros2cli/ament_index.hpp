@@ -10,7 +10,8 @@
 #include <string>
 #include <vector>
 
-namespace ros2cli {
+namespace ros2cli
+{
 
 /// The install prefixes of AMENT_PREFIX_PATH in order, empty entries dropped.
 std::vector<std::filesystem::path> ament_prefixes();
@@ -21,7 +22,7 @@ std::map<std::string, std::filesystem::path> ament_resources(const std::string &
 
 /// Content of the resource file of `name`, from the first prefix that has it.
 std::optional<std::string> ament_resource_content(
-    const std::string & resource_type, const std::string & name);
+  const std::string & resource_type, const std::string & name);
 
 /// The install prefix of a package, as `ros2 pkg prefix` finds it.
 std::optional<std::filesystem::path> package_prefix(const std::string & package);
@@ -29,7 +30,7 @@ std::optional<std::filesystem::path> package_prefix(const std::string & package)
 /// The executable files under <prefix>/lib/<package>, subdirectories included except those whose
 /// name starts with '.', in directory-then-file-name order as ROS 2's tools walk them.
 std::vector<std::filesystem::path> package_executables(
-    const std::filesystem::path & prefix, const std::string & package);
+  const std::filesystem::path & prefix, const std::string & package);
 
 }  // namespace ros2cli
 

@@ -10,8 +10,10 @@
 #include <string>
 #include <vector>
 
-namespace ros2cli {
-namespace {
+namespace ros2cli
+{
+namespace
+{
 
 const CommandSpec * find_command(const std::string & command)
 {
@@ -64,7 +66,10 @@ std::string quoted_list(const std::vector<std::string> & words)
   return text;
 }
 
-bool is_help(const std::string & token) { return token == "-h" || token == "--help"; }
+bool is_help(const std::string & token)
+{
+  return token == "-h" || token == "--help";
+}
 
 /// argparse reads "-1" and "-.5" as values, not as options.
 bool looks_like_option(const std::string & token)
@@ -126,8 +131,8 @@ std::optional<double> Invocation::seconds(const std::string & option) const
   const double seconds = std::strtod(text->c_str(), &end);
   if (text->empty() || *end != '\0' || !std::isfinite(seconds) || seconds <= 0.0) {
     throw UsageError(
-        "argument " + option + ": expected a positive number of seconds, got '" + *text + "'",
-        usage_text(command, verb));
+      "argument " + option + ": expected a positive number of seconds, got '" + *text + "'",
+      usage_text(command, verb));
   }
   return seconds;
 }
@@ -143,8 +148,8 @@ std::optional<size_t> Invocation::count(const std::string & option) const
   });
   if (!digits_only || text->size() > 18) {
     throw UsageError(
-        "argument " + option + ": expected a whole number, got '" + *text + "'",
-        usage_text(command, verb));
+      "argument " + option + ": expected a whole number, got '" + *text + "'",
+      usage_text(command, verb));
   }
   return static_cast<size_t>(std::stoull(*text));
 }
@@ -179,8 +184,8 @@ Invocation parse_command_line(const std::vector<std::string> & arguments)
       commands.push_back(spec.command);
     }
     throw UsageError(
-        "invalid command '" + invocation.command + "' (choose from " + quoted_list(commands) + ")",
-        usage_text());
+      "invalid command '" + invocation.command + "' (choose from " + quoted_list(commands) + ")",
+      usage_text());
   }
   if (next == tokens.size() || is_help(tokens[next])) {
     invocation.help = true;
@@ -190,9 +195,9 @@ Invocation parse_command_line(const std::vector<std::string> & arguments)
   const VerbSpec * verb = find_verb(invocation.command, invocation.verb);
   if (!verb) {
     throw UsageError(
-        "invalid verb '" + invocation.verb + "' for 'ros2 " + invocation.command +
-            "' (choose from " + quoted_list(verbs_of(invocation.command)) + ")",
-        usage_text(invocation.command));
+      "invalid verb '" + invocation.verb + "' for 'ros2 " + invocation.command + "' (choose from " +
+        quoted_list(verbs_of(invocation.command)) + ")",
+      usage_text(invocation.command));
   }
   const std::string usage = usage_text(invocation.command, invocation.verb);
 
@@ -313,8 +318,8 @@ std::string help_text(const std::string & command, const std::string & verb)
     text += help_row(option_names(option), option.help);
   }
   text +=
-      "\nROS arguments for the tool's own node may follow --ros-args (e.g. --ros-args -e "
-      "/enclave), ended by --.\n";
+    "\nROS arguments for the tool's own node may follow --ros-args (e.g. --ros-args -e "
+    "/enclave), ended by --.\n";
   return text;
 }
 

@@ -11,7 +11,8 @@
 #include <string>
 #include <vector>
 
-namespace ros2cli {
+namespace ros2cli
+{
 
 /// A command line that does not fit the tool's grammar; the tool prints it with the usage and
 /// exits with status 2, as argparse-based tools do.
@@ -19,10 +20,13 @@ class UsageError : public std::runtime_error
 {
 public:
   UsageError(const std::string & message, std::string usage)
-      : std::runtime_error(message), usage_(std::move(usage))
+  : std::runtime_error(message), usage_(std::move(usage))
   {
   }
-  const std::string & usage() const { return usage_; }
+  const std::string & usage() const
+  {
+    return usage_;
+  }
 
 private:
   std::string usage_;
@@ -79,7 +83,10 @@ struct Invocation
   /// Set when -h/--help asked for the help text of `command` / `verb` (either may be empty).
   bool help = false;
 
-  bool has(const std::string & flag) const { return flags.count(flag) > 0; }
+  bool has(const std::string & flag) const
+  {
+    return flags.count(flag) > 0;
+  }
   std::optional<std::string> value(const std::string & option) const;
   std::optional<std::string> positional(const std::string & name) const;
   /// The option as seconds; nullopt when absent. Throws UsageError when not a positive number.

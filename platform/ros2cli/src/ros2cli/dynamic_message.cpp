@@ -6,15 +6,16 @@
 #include <new>
 #include <stdexcept>
 
-namespace ros2cli {
+namespace ros2cli
+{
 
 DynamicMessage::DynamicMessage(const rosidl_message_type_support_t * type_support)
-    : type_support_(type_support)
-    , members_(
-          type_support ? static_cast<const rosidl_typesupport_introspection_cpp::MessageMembers *>(
-                             type_support->data)
-                       : nullptr)
-    , storage_(nullptr)
+: type_support_(type_support),
+  members_(
+    type_support ? static_cast<const rosidl_typesupport_introspection_cpp::MessageMembers *>(
+                     type_support->data) :
+                   nullptr),
+  storage_(nullptr)
 {
   if (!members_) {
     throw std::invalid_argument("a message needs a type support with introspection data");

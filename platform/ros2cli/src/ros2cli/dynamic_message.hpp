@@ -7,7 +7,8 @@
 #include "rosidl_runtime_c/message_type_support_struct.h"
 #include "rosidl_typesupport_introspection_cpp/message_introspection.hpp"
 
-namespace ros2cli {
+namespace ros2cli
+{
 
 /// One message object of a type known only through its introspection type support: storage of
 /// MessageMembers::size_of_ bytes, constructed by the type's init function and destroyed by its
@@ -22,10 +23,22 @@ public:
   DynamicMessage(const DynamicMessage &) = delete;
   DynamicMessage & operator=(const DynamicMessage &) = delete;
 
-  void * data() { return storage_; }
-  const void * data() const { return storage_; }
-  const rosidl_typesupport_introspection_cpp::MessageMembers & members() const { return *members_; }
-  const rosidl_message_type_support_t * type_support() const { return type_support_; }
+  void * data()
+  {
+    return storage_;
+  }
+  const void * data() const
+  {
+    return storage_;
+  }
+  const rosidl_typesupport_introspection_cpp::MessageMembers & members() const
+  {
+    return *members_;
+  }
+  const rosidl_message_type_support_t * type_support() const
+  {
+    return type_support_;
+  }
 
 private:
   const rosidl_message_type_support_t * type_support_;

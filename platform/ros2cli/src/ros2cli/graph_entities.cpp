@@ -13,8 +13,10 @@
 #include "ros2cli/type_support.hpp"
 #include "rosidl_typesupport_introspection_cpp/message_type_support_decl.hpp"
 
-namespace ros2cli {
-namespace {
+namespace ros2cli
+{
+namespace
+{
 
 using rclcpp::detail::Guid;
 using rmw_dds_common::msg::ParticipantEntitiesInfo;
@@ -107,12 +109,13 @@ std::optional<int64_t> finite(const rclcpp::Duration & duration)
 }  // namespace
 
 GraphEntities::GraphEntities(RosSession & session)
-    : participant_(session.node().get_node_base_interface()->get_participant())
-    , announcements_(
-          participant_, "ros_discovery_info",
-          rosidl_typesupport_introspection_cpp::get_message_type_support_handle<
-              ParticipantEntitiesInfo>(),
-          rclcpp::QoS(rclcpp::KeepAll()).reliable().transient_local())
+: participant_(session.node().get_node_base_interface()->get_participant()),
+  announcements_(
+    participant_,
+    "ros_discovery_info",
+    rosidl_typesupport_introspection_cpp::get_message_type_support_handle<
+      ParticipantEntitiesInfo>(),
+    rclcpp::QoS(rclcpp::KeepAll()).reliable().transient_local())
 {
 }
 
@@ -152,7 +155,7 @@ std::vector<GraphEndpoint> GraphEntities::endpoints()
 }
 
 std::optional<RosEndpointName> ros_endpoint_name(
-    const rclcpp::detail::DiscoveredEndpoint & endpoint)
+  const rclcpp::detail::DiscoveredEndpoint & endpoint)
 {
   const std::string & topic = endpoint.topic_name;
   RosEndpointName out;
@@ -184,8 +187,9 @@ std::optional<RosEndpointName> ros_endpoint_name(
 }
 
 NodeInterfaces node_interfaces(
-    const std::vector<GraphEndpoint> & endpoints, const std::string & node_fqn_wanted,
-    bool include_hidden)
+  const std::vector<GraphEndpoint> & endpoints,
+  const std::string & node_fqn_wanted,
+  bool include_hidden)
 {
   static const std::string kSendGoal = "/_action/send_goal";
   NodeInterfaces interfaces;
@@ -197,36 +201,39 @@ NodeInterfaces node_interfaces(
     if (!name || name->kind == RosEndpointName::Kind::kServiceReply) {
       continue;
     }
-    if (name->kind == RosEndpointName::Kind::kServiceRequest && ends_with(name->name, kSendGoal) &&
-        ends_with(name->type, "_SendGoal")) {
+    if (
+      name->kind == RosEndpointName::Kind::kServiceRequest && ends_with(name->name, kSendGoal) &&
+      ends_with(name->type, "_SendGoal")) {
       const std::string action = name->name.substr(0, name->name.size() - kSendGoal.size());
       const std::string type = name->type.substr(0, name->type.size() - 9);
       add_type(
-          entry.is_writer ? interfaces.action_clients : interfaces.action_servers, action, type);
+        entry.is_writer ? interfaces.action_clients : interfaces.action_servers, action, type);
     }
     if (!include_hidden && is_hidden_name(name->name)) {
       continue;
     }
     if (name->kind == RosEndpointName::Kind::kTopic) {
       add_type(
-          entry.is_writer ? interfaces.publishers : interfaces.subscribers, name->name, name->type);
+        entry.is_writer ? interfaces.publishers : interfaces.subscribers, name->name, name->type);
     } else {
       add_type(
-          entry.is_writer ? interfaces.service_clients : interfaces.service_servers, name->name,
-          name->type);
+        entry.is_writer ? interfaces.service_clients : interfaces.service_servers,
+        name->name,
+        name->type);
     }
   }
   return interfaces;
 }
 
 std::vector<TopicEndpointInfo> topic_endpoints(
-    const std::vector<GraphEndpoint> & endpoints, const std::string & topic_name, bool writers)
+  const std::vector<GraphEndpoint> & endpoints, const std::string & topic_name, bool writers)
 {
   std::vector<TopicEndpointInfo> infos;
   for (const GraphEndpoint & entry : endpoints) {
     const auto name = ros_endpoint_name(entry.endpoint);
-    if (entry.is_writer != writers || !name || name->kind != RosEndpointName::Kind::kTopic ||
-        name->name != topic_name) {
+    if (
+      entry.is_writer != writers || !name || name->kind != RosEndpointName::Kind::kTopic ||
+      name->name != topic_name) {
       continue;
     }
     TopicEndpointInfo info;

@@ -15,7 +15,8 @@
 #include "ros2cli/graph_format.hpp"
 #include "ros2cli/ros_session.hpp"
 
-namespace ros2cli {
+namespace ros2cli
+{
 
 /// A DDS reader or writer of the ROS graph and the node that owns it.
 struct GraphEndpoint
@@ -41,8 +42,8 @@ private:
   std::shared_ptr<rclcpp::detail::DomainParticipant> participant_;
   rclcpp::detail::RawReader announcements_;
   /// Participant GUID -> endpoint GUID -> (namespace, name), from its latest announcement.
-  std::map<
-      rclcpp::detail::Guid, std::map<rclcpp::detail::Guid, std::pair<std::string, std::string>>>
+  std::
+    map<rclcpp::detail::Guid, std::map<rclcpp::detail::Guid, std::pair<std::string, std::string>>>
       owners_;
 };
 
@@ -50,28 +51,22 @@ private:
 /// ("rq/x/getRequest"); nullopt for other DDS topics. Service types are the service's type.
 struct RosEndpointName
 {
-  enum class Kind
-  {
-    kTopic,
-    kServiceRequest,
-    kServiceReply
-  };
+  enum class Kind { kTopic, kServiceRequest, kServiceReply };
   Kind kind;
   std::string name;
   std::string type;
 };
 std::optional<RosEndpointName> ros_endpoint_name(
-    const rclcpp::detail::DiscoveredEndpoint & endpoint);
+  const rclcpp::detail::DiscoveredEndpoint & endpoint);
 
 /// The node's topics, services and actions, as `ros2 node info` lists them.
 NodeInterfaces node_interfaces(
-    const std::vector<GraphEndpoint> & endpoints, const std::string & node_fqn,
-    bool include_hidden);
+  const std::vector<GraphEndpoint> & endpoints, const std::string & node_fqn, bool include_hidden);
 
 /// The publishers and subscriptions of a topic, as `ros2 topic info -v` lists them, ordered by
 /// node and GID.
 std::vector<TopicEndpointInfo> topic_endpoints(
-    const std::vector<GraphEndpoint> & endpoints, const std::string & topic_name, bool writers);
+  const std::vector<GraphEndpoint> & endpoints, const std::string & topic_name, bool writers);
 
 }  // namespace ros2cli
 

@@ -6,8 +6,10 @@
 #include <cstdio>
 #include <string>
 
-namespace ros2cli {
-namespace {
+namespace ros2cli
+{
+namespace
+{
 
 std::string duration_text(const std::optional<int64_t> & nanoseconds)
 {
@@ -44,9 +46,9 @@ void append_section(const char * title, const NamesAndTypes & entries, std::stri
 
 std::string topic_endpoint_text(const TopicEndpointInfo & info)
 {
-  const std::string history = info.history == "KEEP_LAST"
-                                  ? info.history + " (" + std::to_string(info.depth) + ")"
-                                  : info.history;
+  const std::string history = info.history == "KEEP_LAST" ?
+                                info.history + " (" + std::to_string(info.depth) + ")" :
+                                info.history;
   return "Node name: " + info.node_name + "\nNode namespace: " + info.node_namespace +
          "\nTopic type: " + info.topic_type + "\nEndpoint type: " + info.endpoint_type +
          "\nGID: " + gid_text(info.gid) + "\nQoS profile:\n  Reliability: " + info.reliability +

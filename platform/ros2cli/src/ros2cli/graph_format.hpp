@@ -12,7 +12,8 @@
 #include <string>
 #include <vector>
 
-namespace ros2cli {
+namespace ros2cli
+{
 
 /// One publisher or subscription of a topic as `ros2 topic info -v` shows it. Policy names are
 /// rclpy's enum names ("RELIABLE", "KEEP_LAST", "TRANSIENT_LOCAL", "AUTOMATIC").

@@ -10,8 +10,10 @@
 #include "ros2cli/ament_index.hpp"
 #include "ros2cli/run_command.hpp"
 
-namespace ros2cli {
-namespace {
+namespace ros2cli
+{
+namespace
+{
 
 namespace fs = std::filesystem;
 
@@ -37,8 +39,21 @@ std::string rtrim(const std::string & text)
 bool is_primitive(const std::string & type)
 {
   static const std::set<std::string> kPrimitives = {
-      "bool",   "byte",  "char",   "float32", "float64", "int8",   "uint8",  "int16",
-      "uint16", "int32", "uint32", "int64",   "uint64",  "string", "wstring"};
+    "bool",
+    "byte",
+    "char",
+    "float32",
+    "float64",
+    "int8",
+    "uint8",
+    "int16",
+    "uint16",
+    "int32",
+    "uint32",
+    "int64",
+    "uint64",
+    "string",
+    "wstring"};
   const size_t bound = type.find("<=");
   return kPrimitives.count(bound == std::string::npos ? type : type.substr(0, bound)) > 0;
 }
@@ -57,8 +72,12 @@ std::vector<std::string> split(const std::string & text, char separator)
 }
 
 void show(
-    const std::string & type, bool comments, const InterfaceShowOptions & options,
-    const std::function<std::string(const fs::path &)> & read_file, int depth, std::string & out)
+  const std::string & type,
+  bool comments,
+  const InterfaceShowOptions & options,
+  const std::function<std::string(const fs::path &)> & read_file,
+  int depth,
+  std::string & out)
 {
   const std::string package = type.substr(0, type.find('/'));
   std::stringstream text(read_file(interface_file(type)));
@@ -133,7 +152,7 @@ fs::path interface_file(const std::string & type)
 }
 
 std::optional<std::string> nested_type_of_line(
-    const std::string & package, const std::string & line)
+  const std::string & package, const std::string & line)
 {
   std::stringstream words(trim(line.substr(0, line.find('#'))));
   std::string type;
@@ -156,8 +175,9 @@ std::optional<std::string> nested_type_of_line(
 }
 
 std::string show_interface(
-    const std::string & type, const InterfaceShowOptions & options,
-    const std::function<std::string(const fs::path &)> & read_file)
+  const std::string & type,
+  const InterfaceShowOptions & options,
+  const std::function<std::string(const fs::path &)> & read_file)
 {
   std::string out;
   show(type, options.comments, options, read_file, 0, out);

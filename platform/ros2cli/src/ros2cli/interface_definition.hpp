@@ -11,7 +11,8 @@
 #include <set>
 #include <string>
 
-namespace ros2cli {
+namespace ros2cli
+{
 
 /// Installed interfaces by kind ("msg", "srv", "action"): package -> names ("msg/String"), from
 /// the "rosidl_interfaces" resources of the ament index.
@@ -26,7 +27,7 @@ std::filesystem::path interface_file(const std::string & type);
 /// "geometry_msgs/msg/Vector3", "Header header" gives "std_msgs/msg/Header"), or nullopt for
 /// primitive fields, constants, comments and separators.
 std::optional<std::string> nested_type_of_line(
-    const std::string & package, const std::string & line);
+  const std::string & package, const std::string & line);
 
 struct InterfaceShowOptions
 {
@@ -38,8 +39,9 @@ struct InterfaceShowOptions
 /// What `ros2 interface show` prints: the definition, each nested type's definition expanded
 /// under its field indented by one tab more. `read_file` gives a definition's text by path.
 std::string show_interface(
-    const std::string & type, const InterfaceShowOptions & options,
-    const std::function<std::string(const std::filesystem::path &)> & read_file);
+  const std::string & type,
+  const InterfaceShowOptions & options,
+  const std::function<std::string(const std::filesystem::path &)> & read_file);
 
 }  // namespace ros2cli
 

@@ -13,8 +13,10 @@
 #include "lifecycle_msgs/srv/get_state.hpp"
 #include "ros2cli/verbs.hpp"
 
-namespace ros2cli {
-namespace {
+namespace ros2cli
+{
+namespace
+{
 
 using lifecycle_msgs::msg::TransitionDescription;
 using lifecycle_msgs::srv::ChangeState;
@@ -28,9 +30,10 @@ std::vector<std::string> lifecycle_node_names(RosSession & session, bool include
   std::vector<std::string> nodes;
   for (const std::string & node : session.node_names(include_hidden)) {
     const auto it = services.find(node + "/get_state");
-    if (it != services.end() &&
-        std::find(it->second.begin(), it->second.end(), "lifecycle_msgs/srv/GetState") !=
-            it->second.end()) {
+    if (
+      it != services.end() &&
+      std::find(it->second.begin(), it->second.end(), "lifecycle_msgs/srv/GetState") !=
+        it->second.end()) {
       nodes.push_back(node);
     }
   }
@@ -39,15 +42,15 @@ std::vector<std::string> lifecycle_node_names(RosSession & session, bool include
 
 /// Waits up to the lookup limit for the node to show up with its lifecycle services.
 std::string require_lifecycle_node(
-    RosSession & session, const std::string & name, bool include_hidden)
+  RosSession & session, const std::string & name, bool include_hidden)
 {
   const std::string node = absolute_name(name);
   const bool found = session.poll_until(
-      [&]() {
-        const auto nodes = lifecycle_node_names(session, include_hidden);
-        return std::find(nodes.begin(), nodes.end(), node) != nodes.end();
-      },
-      session.limits().lookup);
+    [&]() {
+      const auto nodes = lifecycle_node_names(session, include_hidden);
+      return std::find(nodes.begin(), nodes.end(), node) != nodes.end();
+    },
+    session.limits().lookup);
   if (!found) {
     throw CommandError("Node not found: " + node + " (no lifecycle node of that name)");
   }
@@ -55,12 +58,12 @@ std::string require_lifecycle_node(
 }
 
 std::vector<TransitionDescription> transitions(
-    RosSession & session, const std::string & node, const std::string & service)
+  RosSession & session, const std::string & node, const std::string & service)
 {
   return session
-      .call<GetAvailableTransitions>(
-          node + "/" + service, std::make_shared<GetAvailableTransitions::Request>())
-      ->available_transitions;
+    .call<GetAvailableTransitions>(
+      node + "/" + service, std::make_shared<GetAvailableTransitions::Request>())
+    ->available_transitions;
 }
 
 std::string state_text(const lifecycle_msgs::msg::State & state)
@@ -88,14 +91,14 @@ int get(const Invocation & invocation, RosSession & session, std::ostream & out)
   if (const auto name = invocation.positional("node_name")) {
     const std::string node = require_lifecycle_node(session, *name, include_hidden);
     const auto response =
-        session.call<GetState>(node + "/get_state", std::make_shared<GetState::Request>());
+      session.call<GetState>(node + "/get_state", std::make_shared<GetState::Request>());
     out << state_text(response->current_state) << "\n";
     return 0;
   }
   session.collect_discovery();
   for (const std::string & node : lifecycle_node_names(session, include_hidden)) {
     const auto response =
-        session.call<GetState>(node + "/get_state", std::make_shared<GetState::Request>());
+      session.call<GetState>(node + "/get_state", std::make_shared<GetState::Request>());
     out << node << ": " << state_text(response->current_state) << "\n";
   }
   return 0;
@@ -104,10 +107,9 @@ int get(const Invocation & invocation, RosSession & session, std::ostream & out)
 int list(const Invocation & invocation, RosSession & session, std::ostream & out)
 {
   const std::string node = require_lifecycle_node(
-      session, *invocation.positional("node_name"), invocation.has("--include-hidden-nodes"));
+    session, *invocation.positional("node_name"), invocation.has("--include-hidden-nodes"));
   const auto descriptions = transitions(
-      session, node,
-      invocation.has("--all") ? "get_transition_graph" : "get_available_transitions");
+    session, node, invocation.has("--all") ? "get_transition_graph" : "get_available_transitions");
   for (const TransitionDescription & t : descriptions) {
     out << "- " << t.transition.label << " [" << static_cast<int>(t.transition.id) << "]\n"
         << "\tStart: " << t.start_state.label << "\n"
@@ -119,7 +121,7 @@ int list(const Invocation & invocation, RosSession & session, std::ostream & out
 int set(const Invocation & invocation, RosSession & session, std::ostream & out, std::ostream & err)
 {
   const std::string node = require_lifecycle_node(
-      session, *invocation.positional("node_name"), invocation.has("--include-hidden-nodes"));
+    session, *invocation.positional("node_name"), invocation.has("--include-hidden-nodes"));
   const std::string requested = *invocation.positional("transition");
   const auto available = transitions(session, node, "get_available_transitions");
   // A label wins over an id, as in ROS 2's tool.
@@ -151,7 +153,7 @@ int set(const Invocation & invocation, RosSession & session, std::ostream & out,
 }  // namespace
 
 int run_lifecycle_verb(
-    const Invocation & invocation, RosSession & session, std::ostream & out, std::ostream & err)
+  const Invocation & invocation, RosSession & session, std::ostream & out, std::ostream & err)
 {
   if (invocation.verb == "nodes") {
     return nodes(invocation, session, out);

@@ -17,8 +17,10 @@
 #include "ros2cli/python_format.hpp"
 #include "rosidl_typesupport_introspection_cpp/field_types.hpp"
 
-namespace ros2cli {
-namespace {
+namespace ros2cli
+{
+namespace
+{
 
 namespace introspection = rosidl_typesupport_introspection_cpp;
 
@@ -31,14 +33,7 @@ constexpr Int128 kInt128Max = static_cast<Int128>(~static_cast<UInt128>(0) >> 1)
 /// A scalar as PyYAML hands it to Python.
 struct PyValue
 {
-  enum class Kind
-  {
-    kNone,
-    kBool,
-    kInt,
-    kFloat,
-    kStr
-  };
+  enum class Kind { kNone, kBool, kInt, kFloat, kStr };
   Kind kind = Kind::kNone;
   bool boolean = false;
   /// Integers beyond 64 bits are out of every field's range; `too_big` says so.
@@ -88,9 +83,9 @@ bool parse_integer(const std::string & text, int base, Int128 & value)
   }
   value = 0;
   for (; i < text.size(); ++i) {
-    const int digit = std::isdigit(static_cast<unsigned char>(text[i]))
-                          ? text[i] - '0'
-                          : std::tolower(static_cast<unsigned char>(text[i])) - 'a' + 10;
+    const int digit = std::isdigit(static_cast<unsigned char>(text[i])) ?
+                        text[i] - '0' :
+                        std::tolower(static_cast<unsigned char>(text[i])) - 'a' + 10;
     if (value > (kInt128Max - digit) / base) {
       return false;
     }
@@ -111,8 +106,8 @@ PyValue resolve_plain(const std::string & text)
   static const std::regex kOctal("[-+]?0[0-7_]+");
   static const std::regex kBinary("[-+]?0b[01_]+");
   static const std::regex kFloat(
-      "[-+]?[0-9][0-9_]*\\.[0-9_]*([eE][-+][0-9]+)?|\\.[0-9_]+([eE][-+][0-9]+)?|"
-      "[-+]?\\.(inf|Inf|INF)|\\.(nan|NaN|NAN)");
+    "[-+]?[0-9][0-9_]*\\.[0-9_]*([eE][-+][0-9]+)?|\\.[0-9_]+([eE][-+][0-9]+)?|"
+    "[-+]?\\.(inf|Inf|INF)|\\.(nan|NaN|NAN)");
   PyValue value;
   if (std::regex_match(text, kNull)) {
     return value;
@@ -142,8 +137,9 @@ PyValue resolve_plain(const std::string & text)
   }
   if (std::regex_match(text, kFloat)) {
     value.kind = PyValue::Kind::kFloat;
-    if (text.find("nan") != std::string::npos || text.find("NaN") != std::string::npos ||
-        text.find("NAN") != std::string::npos) {
+    if (
+      text.find("nan") != std::string::npos || text.find("NaN") != std::string::npos ||
+      text.find("NAN") != std::string::npos) {
       value.floating = std::numeric_limits<double>::quiet_NaN();
     } else if (text.find_first_of("iI") != std::string::npos) {
       value.floating = (text[0] == '-' ? -1 : 1) * std::numeric_limits<double>::infinity();
@@ -174,9 +170,9 @@ PyValue scalar_of(const YAML::Node & node)
 std::string trim(const std::string & text)
 {
   const size_t begin = text.find_first_not_of(" \t\n\r\f\v");
-  return begin == std::string::npos
-             ? ""
-             : text.substr(begin, text.find_last_not_of(" \t\n\r\f\v") - begin + 1);
+  return begin == std::string::npos ?
+           "" :
+           text.substr(begin, text.find_last_not_of(" \t\n\r\f\v") - begin + 1);
 }
 
 /// Python's int(value).
@@ -210,8 +206,8 @@ Int128 to_int(const PyValue & value, bool & too_big)
     }
     default:
       fail(
-          "int() argument must be a string, a bytes-like object or a real number, not "
-          "'NoneType'");
+        "int() argument must be a string, a bytes-like object or a real number, not "
+        "'NoneType'");
   }
 }
 
@@ -227,11 +223,12 @@ double to_float(const PyValue & value)
       return value.floating;
     case PyValue::Kind::kStr: {
       static const std::regex kNumber(
-          "[-+]?(((\\d(_?\\d)*)?\\.?(\\d(_?\\d)*)?([eE][-+]?\\d(_?\\d)*)?)|inf|infinity|nan)",
-          std::regex::icase);
+        "[-+]?(((\\d(_?\\d)*)?\\.?(\\d(_?\\d)*)?([eE][-+]?\\d(_?\\d)*)?)|inf|infinity|nan)",
+        std::regex::icase);
       const std::string text = trim(value.text);
-      if (text.empty() || !std::regex_match(text, kNumber) || text == "." ||
-          text.find_first_of("0123456789iInN") == std::string::npos) {
+      if (
+        text.empty() || !std::regex_match(text, kNumber) || text == "." ||
+        text.find_first_of("0123456789iInN") == std::string::npos) {
         fail("could not convert string to float: " + python_str_repr(value.text));
       }
       return std::strtod(without_underscores(text).c_str(), nullptr);
@@ -293,7 +290,7 @@ std::string int128_text(Int128 value)
   return to_str(integer);
 }
 
-template <typename T>
+template<typename T>
 T checked_integer(const PyValue & value, const std::string & field)
 {
   bool too_big = false;
@@ -302,8 +299,8 @@ T checked_integer(const PyValue & value, const std::string & field)
   const Int128 high = std::numeric_limits<T>::max();
   if (too_big || integer < low || integer > high) {
     fail(
-        "The '" + field + "' field must be an integer in [" + int128_text(low) + ", " +
-        int128_text(high) + "]");
+      "The '" + field + "' field must be an integer in [" + int128_text(low) + ", " +
+      int128_text(high) + "]");
   }
   return static_cast<T>(integer);
 }
@@ -326,7 +323,7 @@ class Filler
 {
 public:
   void message(
-      const introspection::MessageMembers & members, void * message, const YAML::Node & node)
+    const introspection::MessageMembers & members, void * message, const YAML::Node & node)
   {
     if (!node.IsMap()) {
       fail(std::string("'") + python_type(node) + "' object has no attribute 'items'");
@@ -376,12 +373,13 @@ private:
     }
     const size_t size = node.size();
     const bool fixed = member.array_size_ > 0 && !member.is_upper_bound_;
-    if ((fixed && size != member.array_size_) ||
-        (member.is_upper_bound_ && size > member.array_size_)) {
+    if (
+      (fixed && size != member.array_size_) ||
+      (member.is_upper_bound_ && size > member.array_size_)) {
       fail(
-          "The '" + std::string(member.name_) + "' field must be a sequence with " +
-          (fixed ? "length " : "at most ") + std::to_string(member.array_size_) +
-          (fixed ? "" : " elements"));
+        "The '" + std::string(member.name_) + "' field must be a sequence with " +
+        (fixed ? "length " : "at most ") + std::to_string(member.array_size_) +
+        (fixed ? "" : " elements"));
     }
     if (!fixed) {
       member.resize_function(field, size);
@@ -413,7 +411,7 @@ private:
     return *static_cast<const introspection::MessageMembers *>(member.members_->data);
   }
 
-  template <typename T>
+  template<typename T>
   static void store(void * field, T value)
   {
     *static_cast<T *>(field) = value;
@@ -466,11 +464,11 @@ private:
       case introspection::ROS_TYPE_STRING:
       case introspection::ROS_TYPE_WSTRING: {
         const std::string text = to_str(value);
-        if (member.string_upper_bound_ > 0 &&
-            decode_utf8(text).size() > member.string_upper_bound_) {
+        if (
+          member.string_upper_bound_ > 0 && decode_utf8(text).size() > member.string_upper_bound_) {
           fail(
-              "The '" + name + "' field must be string value not longer than " +
-              std::to_string(member.string_upper_bound_));
+            "The '" + name + "' field must be string value not longer than " +
+            std::to_string(member.string_upper_bound_));
         }
         if (member.type_id_ == introspection::ROS_TYPE_STRING) {
           return store(field, text);
@@ -488,7 +486,7 @@ private:
 }  // namespace
 
 void fill_message_from_yaml(
-    const introspection::MessageMembers & members, void * message, const std::string & yaml_text)
+  const introspection::MessageMembers & members, void * message, const std::string & yaml_text)
 {
   YAML::Node document;
   try {

@@ -9,7 +9,8 @@
 
 #include "rosidl_typesupport_introspection_cpp/message_introspection.hpp"
 
-namespace ros2cli {
+namespace ros2cli
+{
 
 /// Values that do not fit the message; the text is what `ros2 topic pub` prints
 /// ("The passed value needs to be a dictionary in YAML format", "Failed to populate field: ...").
@@ -26,8 +27,9 @@ public:
 /// Throws MessageFillError for a value that is not a mapping, an unknown field, a value that
 /// does not convert or does not fit the field's range or bound.
 void fill_message_from_yaml(
-    const rosidl_typesupport_introspection_cpp::MessageMembers & members, void * message,
-    const std::string & yaml_text);
+  const rosidl_typesupport_introspection_cpp::MessageMembers & members,
+  void * message,
+  const std::string & yaml_text);
 
 }  // namespace ros2cli
 

@@ -13,8 +13,10 @@
 #include "ros2cli/python_format.hpp"
 #include "rosidl_typesupport_introspection_cpp/field_types.hpp"
 
-namespace ros2cli {
-namespace {
+namespace ros2cli
+{
+namespace
+{
 
 namespace introspection = rosidl_typesupport_introspection_cpp;
 
@@ -26,7 +28,7 @@ const introspection::MessageMembers & nested(const introspection::MessageMember 
   return *static_cast<const introspection::MessageMembers *>(member.members_->data);
 }
 
-template <typename T>
+template<typename T>
 T read(const void * value)
 {
   return *static_cast<const T *>(value);
@@ -123,9 +125,9 @@ std::vector<std::string> numpy_elements(uint8_t type_id, const std::vector<doubl
   size_t left = 0;
   size_t right = 0;
   for (double v : values) {
-    std::string text = type_id == introspection::ROS_TYPE_FLOAT
-                           ? float32_repr(static_cast<float>(v))
-                           : python_float_repr(v);
+    std::string text = type_id == introspection::ROS_TYPE_FLOAT ?
+                         float32_repr(static_cast<float>(v)) :
+                         python_float_repr(v);
     if (text.size() > 2 && text.compare(text.size() - 2, 2, ".0") == 0) {
       text.pop_back();  // numpy writes whole numbers as "1."
     }
@@ -173,7 +175,7 @@ std::string numpy_array_repr(std::vector<std::string> elements, uint8_t type_id)
   const std::string dtype = numpy_dtype_suffix(type_id);
   if (!dtype.empty()) {
     const size_t last_line =
-        repr.size() - (repr.rfind('\n') == std::string::npos ? 0 : repr.rfind('\n') + 1);
+      repr.size() - (repr.rfind('\n') == std::string::npos ? 0 : repr.rfind('\n') + 1);
     repr.pop_back();
     const std::string dtype_text = "dtype=" + dtype + ")";
     repr += "," +
@@ -212,8 +214,8 @@ private:
       if (member.type_id_ == introspection::ROS_TYPE_MESSAGE) {
         elements.push_back(message(nested(member), member.get_const_function(field, i)));
       } else if (
-          member.type_id_ == introspection::ROS_TYPE_STRING ||
-          member.type_id_ == introspection::ROS_TYPE_WSTRING) {
+        member.type_id_ == introspection::ROS_TYPE_STRING ||
+        member.type_id_ == introspection::ROS_TYPE_WSTRING) {
         elements.push_back(single(member, member.get_const_function(field, i), true));
       } else {
         alignas(16) unsigned char value[16] = {};
@@ -242,7 +244,7 @@ private:
 
   /// `in_array`: float32 values of Python arrays are read back widened, scalars were given.
   std::string single(
-      const introspection::MessageMember & member, const void * value, bool in_array) const
+    const introspection::MessageMember & member, const void * value, bool in_array) const
   {
     switch (member.type_id_) {
       case introspection::ROS_TYPE_FLOAT:

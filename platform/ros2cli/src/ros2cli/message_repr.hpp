@@ -8,7 +8,8 @@
 
 #include "rosidl_typesupport_introspection_cpp/message_introspection.hpp"
 
-namespace ros2cli {
+namespace ros2cli
+{
 
 /// Python's repr() of the message as rclpy holds it, which `ros2 topic pub` prints:
 /// "std_msgs.msg.String(data='hi')", nested messages the same way, numeric sequences as lists
@@ -16,7 +17,7 @@ namespace ros2cli {
 /// fields as bytes (b'\x00'). A float32 field shows the shortest text that reads back to its
 /// value, which is what was given for it.
 std::string message_repr(
-    const rosidl_typesupport_introspection_cpp::MessageMembers & members, const void * message);
+  const rosidl_typesupport_introspection_cpp::MessageMembers & members, const void * message);
 
 }  // namespace ros2cli
 

@@ -10,8 +10,10 @@
 #include "ros2cli/yaml_emitter.hpp"
 #include "rosidl_typesupport_introspection_cpp/field_types.hpp"
 
-namespace ros2cli {
-namespace {
+namespace ros2cli
+{
+namespace
+{
 
 namespace introspection = rosidl_typesupport_introspection_cpp;
 
@@ -21,7 +23,10 @@ const introspection::MessageMembers & nested_members(const introspection::Messag
 }
 
 /// Python's len() of a UTF-8 string: its number of code points.
-size_t code_point_count(const std::string & utf8) { return decode_utf8(utf8).size(); }
+size_t code_point_count(const std::string & utf8)
+{
+  return decode_utf8(utf8).size();
+}
 
 std::string first_code_points(const std::string & utf8, size_t count)
 {
@@ -45,8 +50,9 @@ std::string utf16_to_utf8(const std::u16string & text)
   std::string out;
   for (size_t i = 0; i < text.size(); ++i) {
     char32_t c = text[i];
-    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
-        text[i + 1] <= 0xDFFF) {
+    if (
+      c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
+      text[i + 1] <= 0xDFFF) {
       c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
       ++i;
     } else if (c >= 0xD800 && c <= 0xDFFF) {
@@ -111,7 +117,9 @@ std::string element_type_name(const introspection::MessageMember & member)
 class Converter
 {
 public:
-  explicit Converter(const MessageYamlOptions & options) : options_(options) {}
+  explicit Converter(const MessageYamlOptions & options) : options_(options)
+  {
+  }
 
   YamlNode message(const introspection::MessageMembers & members, const void * message) const
   {
@@ -132,7 +140,7 @@ private:
       return YamlNode::string(array_summary(member, size));
     }
     const size_t shown =
-        options_.truncate_length ? std::min(size, *options_.truncate_length) : size;
+      options_.truncate_length ? std::min(size, *options_.truncate_length) : size;
     YamlNode node = YamlNode::sequence();
     for (size_t index = 0; index < shown; ++index) {
       node.append(element(member, field, index));
@@ -159,13 +167,14 @@ private:
   /// Sequence elements are copied out with fetch_function where it exists, because a
   /// std::vector<bool> has no addressable elements.
   YamlNode element(
-      const introspection::MessageMember & member, const void * field, size_t index) const
+    const introspection::MessageMember & member, const void * field, size_t index) const
   {
     if (member.type_id_ == introspection::ROS_TYPE_MESSAGE) {
       return message(nested_members(member), member.get_const_function(field, index));
     }
-    if (member.type_id_ == introspection::ROS_TYPE_STRING ||
-        member.type_id_ == introspection::ROS_TYPE_WSTRING) {
+    if (
+      member.type_id_ == introspection::ROS_TYPE_STRING ||
+      member.type_id_ == introspection::ROS_TYPE_WSTRING) {
       return single(member, member.get_const_function(field, index));
     }
     alignas(16) unsigned char value[16] = {};
@@ -184,7 +193,7 @@ private:
     return YamlNode::string(utf8);
   }
 
-  template <typename T>
+  template<typename T>
   static T read(const void * value)
   {
     return *static_cast<const T *>(value);
@@ -240,15 +249,17 @@ private:
 }  // namespace
 
 YamlNode message_to_yaml_node(
-    const introspection::MessageMembers & members, const void * message,
-    const MessageYamlOptions & options)
+  const introspection::MessageMembers & members,
+  const void * message,
+  const MessageYamlOptions & options)
 {
   return Converter(options).message(members, message);
 }
 
 std::string message_to_yaml(
-    const introspection::MessageMembers & members, const void * message,
-    const MessageYamlOptions & options)
+  const introspection::MessageMembers & members,
+  const void * message,
+  const MessageYamlOptions & options)
 {
   return to_yaml(message_to_yaml_node(members, message, options));
 }

@@ -11,7 +11,8 @@
 #include "ros2cli/yaml_node.hpp"
 #include "rosidl_typesupport_introspection_cpp/message_introspection.hpp"
 
-namespace ros2cli {
+namespace ros2cli
+{
 
 /// How `ros2 topic echo` shortens what it prints.
 struct MessageYamlOptions
@@ -29,13 +30,15 @@ struct MessageYamlOptions
 /// declaration order, numbers as Python numbers (float32 widened to double), byte and char fields
 /// as one-character strings, nested messages as mappings and arrays as sequences.
 YamlNode message_to_yaml_node(
-    const rosidl_typesupport_introspection_cpp::MessageMembers & members, const void * message,
-    const MessageYamlOptions & options = MessageYamlOptions());
+  const rosidl_typesupport_introspection_cpp::MessageMembers & members,
+  const void * message,
+  const MessageYamlOptions & options = MessageYamlOptions());
 
 /// The YAML text `ros2 topic echo` prints for one message, without the "---" separator.
 std::string message_to_yaml(
-    const rosidl_typesupport_introspection_cpp::MessageMembers & members, const void * message,
-    const MessageYamlOptions & options = MessageYamlOptions());
+  const rosidl_typesupport_introspection_cpp::MessageMembers & members,
+  const void * message,
+  const MessageYamlOptions & options = MessageYamlOptions());
 
 }  // namespace ros2cli
 

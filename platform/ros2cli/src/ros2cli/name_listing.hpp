@@ -9,13 +9,16 @@
 #include <string>
 #include <vector>
 
-namespace ros2cli {
+namespace ros2cli
+{
 
 /// Prints topic or service names one per line in sorted order, "/name [type, type]" with
 /// `show_types`, or only their number with `count_only`, as `ros2 topic list` does.
 inline void print_names_and_types(
-    const std::map<std::string, std::vector<std::string>> & names_and_types, bool show_types,
-    bool count_only, std::ostream & out)
+  const std::map<std::string, std::vector<std::string>> & names_and_types,
+  bool show_types,
+  bool count_only,
+  std::ostream & out)
 {
   if (count_only) {
     out << names_and_types.size() << "\n";

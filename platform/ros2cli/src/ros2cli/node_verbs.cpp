@@ -9,11 +9,13 @@
 #include "ros2cli/graph_entities.hpp"
 #include "ros2cli/verbs.hpp"
 
-namespace ros2cli {
-namespace {
+namespace ros2cli
+{
+namespace
+{
 
 int info(
-    const Invocation & invocation, RosSession & session, std::ostream & out, std::ostream & err)
+  const Invocation & invocation, RosSession & session, std::ostream & out, std::ostream & err)
 {
   const std::string node = absolute_name(*invocation.positional("node_name"));
   const bool include_hidden = invocation.has("--include-hidden");
@@ -21,11 +23,11 @@ int info(
   session.collect_discovery();
   std::vector<std::string> names;
   session.poll_until(
-      [&]() {
-        names = session.node_names(include_hidden);
-        return std::find(names.begin(), names.end(), node) != names.end();
-      },
-      session.limits().lookup);
+    [&]() {
+      names = session.node_names(include_hidden);
+      return std::find(names.begin(), names.end(), node) != names.end();
+    },
+    session.limits().lookup);
   const auto count = std::count(names.begin(), names.end(), node);
   if (count == 0) {
     throw CommandError("Unable to find node '" + node + "'");
@@ -41,7 +43,7 @@ int info(
 }  // namespace
 
 int run_node_verb(
-    const Invocation & invocation, RosSession & session, std::ostream & out, std::ostream & err)
+  const Invocation & invocation, RosSession & session, std::ostream & out, std::ostream & err)
 {
   if (invocation.verb == "info") {
     return info(invocation, session, out, err);

@@ -15,8 +15,10 @@
 #include "ros2cli/offline_verbs.hpp"
 #include "ros2cli/run_command.hpp"
 
-namespace ros2cli {
-namespace {
+namespace ros2cli
+{
+namespace
+{
 
 namespace fs = std::filesystem;
 
@@ -36,8 +38,8 @@ int executables(const Invocation & invocation, std::ostream & out)
     auto paths = package_executables(prefix, package);
     std::sort(paths.begin(), paths.end());
     for (const fs::path & path : paths) {
-      out << (invocation.has("--full-path") ? path.string()
-                                            : package + " " + path.filename().string())
+      out << (invocation.has("--full-path") ? path.string() :
+                                              package + " " + path.filename().string())
           << "\n";
     }
   }
@@ -57,8 +59,9 @@ int prefix(const Invocation & invocation, std::ostream & out)
 }
 
 void print_interfaces(
-    const char * title, const std::map<std::string, std::set<std::string>> & interfaces,
-    std::ostream & out)
+  const char * title,
+  const std::map<std::string, std::set<std::string>> & interfaces,
+  std::ostream & out)
 {
   out << title << "\n";
   for (const auto & [package, names] : interfaces) {
@@ -98,8 +101,8 @@ int run_interface_verb(const Invocation & invocation, std::ostream & out)
   if (invocation.verb == "show") {
     if (invocation.has("--all-comments") && invocation.has("--no-comments")) {
       throw UsageError(
-          "argument --no-comments: not allowed with argument --all-comments",
-          usage_text(invocation.command, invocation.verb));
+        "argument --no-comments: not allowed with argument --all-comments",
+        usage_text(invocation.command, invocation.verb));
     }
     InterfaceShowOptions options;
     options.comments = !invocation.has("--no-comments");

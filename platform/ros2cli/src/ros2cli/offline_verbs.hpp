@@ -8,7 +8,8 @@
 
 #include "ros2cli/command_line.hpp"
 
-namespace ros2cli {
+namespace ros2cli
+{
 
 /// Verbs that read only the installed workspace, no ROS graph: `ros2 pkg ...` and
 /// `ros2 interface ...`. Failures that ROS 2's tool reports are thrown as PackageError.

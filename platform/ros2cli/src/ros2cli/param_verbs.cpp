@@ -17,8 +17,10 @@
 #include "ros2cli/parameter_format.hpp"
 #include "ros2cli/verbs.hpp"
 
-namespace ros2cli {
-namespace {
+namespace ros2cli
+{
+namespace
+{
 
 using rcl_interfaces::msg::ParameterType;
 using rcl_interfaces::msg::ParameterValue;
@@ -30,14 +32,14 @@ using rcl_interfaces::srv::SetParameters;
 std::vector<std::string> list_parameter_names(RosSession & session, const std::string & node)
 {
   auto response = session.call<ListParameters>(
-      node + "/list_parameters", std::make_shared<ListParameters::Request>());
+    node + "/list_parameters", std::make_shared<ListParameters::Request>());
   std::vector<std::string> names = response->result.names;
   std::sort(names.begin(), names.end());
   return names;
 }
 
 std::vector<ParameterValue> get_parameter_values(
-    RosSession & session, const std::string & node, const std::vector<std::string> & names)
+  RosSession & session, const std::string & node, const std::vector<std::string> & names)
 {
   auto request = std::make_shared<GetParameters::Request>();
   request->names = names;
@@ -71,7 +73,7 @@ std::string type_name(uint8_t type)
 }
 
 void print_parameter_names(
-    RosSession & session, const std::string & node, bool with_types, std::ostream & out)
+  RosSession & session, const std::string & node, bool with_types, std::ostream & out)
 {
   const std::vector<std::string> names = list_parameter_names(session, node);
   std::vector<std::string> types(names.size());
@@ -79,7 +81,7 @@ void print_parameter_names(
     auto request = std::make_shared<DescribeParameters::Request>();
     request->names = names;
     const auto descriptors =
-        session.call<DescribeParameters>(node + "/describe_parameters", request)->descriptors;
+      session.call<DescribeParameters>(node + "/describe_parameters", request)->descriptors;
     for (size_t i = 0; i < names.size() && i < descriptors.size(); ++i) {
       types[i] = " (type: " + type_name(descriptors[i].type) + ")";
     }
@@ -148,8 +150,8 @@ int set(const Invocation & invocation, RosSession & session, std::ostream & out,
   const auto results = session.call<SetParameters>(node + "/set_parameters", request)->results;
   if (results.size() != 1) {
     throw CommandError(
-        "Node " + node + " answered set_parameters with " + std::to_string(results.size()) +
-        " results for one parameter");
+      "Node " + node + " answered set_parameters with " + std::to_string(results.size()) +
+      " results for one parameter");
   }
   const std::string reason = results[0].reason.empty() ? "" : ": " + results[0].reason;
   if (!results[0].successful) {
@@ -168,8 +170,8 @@ int dump(const Invocation & invocation, RosSession & session, std::ostream & out
   const std::vector<ParameterValue> values = get_parameter_values(session, node, names);
   if (values.size() != names.size()) {
     throw CommandError(
-        "Node " + node + " returned " + std::to_string(values.size()) + " values for " +
-        std::to_string(names.size()) + " parameters; were parameters undeclared meanwhile?");
+      "Node " + node + " returned " + std::to_string(values.size()) + " values for " +
+      std::to_string(names.size()) + " parameters; were parameters undeclared meanwhile?");
   }
   // Printed as Python's print() of yaml.dump, hence the empty line at the end.
   out << parameter_dump_yaml(node, names, values) << "\n";
@@ -179,7 +181,7 @@ int dump(const Invocation & invocation, RosSession & session, std::ostream & out
 }  // namespace
 
 int run_param_verb(
-    const Invocation & invocation, RosSession & session, std::ostream & out, std::ostream & err)
+  const Invocation & invocation, RosSession & session, std::ostream & out, std::ostream & err)
 {
   if (invocation.verb == "list") {
     return list(invocation, session, out);

@@ -12,13 +12,15 @@
 #include "ros2cli/python_format.hpp"
 #include "ros2cli/yaml_emitter.hpp"
 
-namespace ros2cli {
-namespace {
+namespace ros2cli
+{
+namespace
+{
 
 using rcl_interfaces::msg::ParameterType;
 using rcl_interfaces::msg::ParameterValue;
 
-template <typename T, typename Repr>
+template<typename T, typename Repr>
 std::string python_list(const std::vector<T> & values, Repr repr)
 {
   std::string out = "[";
@@ -29,14 +31,17 @@ std::string python_list(const std::vector<T> & values, Repr repr)
 }
 
 /// Python's repr() of an array.array, which is how integer and double arrays reach ros2cli.
-template <typename T, typename Repr>
+template<typename T, typename Repr>
 std::string python_array(char typecode, const std::vector<T> & values, Repr repr)
 {
   const std::string head = std::string("array('") + typecode + "'";
   return values.empty() ? head + ")" : head + ", " + python_list(values, repr) + ")";
 }
 
-std::string integer_repr(int64_t value) { return std::to_string(value); }
+std::string integer_repr(int64_t value)
+{
+  return std::to_string(value);
+}
 
 YamlNode yaml_value(const ParameterValue & value)
 {
@@ -163,8 +168,9 @@ std::string parameter_get_text(const ParameterValue & value, bool hide_type)
 }
 
 std::string parameter_dump_yaml(
-    const std::string & node_fqn, const std::vector<std::string> & names,
-    const std::vector<ParameterValue> & values)
+  const std::string & node_fqn,
+  const std::vector<std::string> & names,
+  const std::vector<ParameterValue> & values)
 {
   // Sorted insertion puts a parameter "a" before "a.b", which the tree relies on.
   std::map<std::string, YamlNode> sorted;

@@ -9,7 +9,8 @@
 
 #include "rcl_interfaces/msg/parameter_value.hpp"
 
-namespace ros2cli {
+namespace ros2cli
+{
 
 /// The line `ros2 param get` prints for a value, e.g. "Double value is: 1.0",
 /// "Integer values are: array('q', [1, 2])", "Parameter not set."; with `hide_type` only the
@@ -20,8 +21,9 @@ std::string parameter_get_text(const rcl_interfaces::msg::ParameterValue & value
 /// parameters, dotted names nested ("a.b" becomes "a:\n  b:"), keys sorted, as PyYAML dumps them.
 /// `names` and `values` are parallel.
 std::string parameter_dump_yaml(
-    const std::string & node_fqn, const std::vector<std::string> & names,
-    const std::vector<rcl_interfaces::msg::ParameterValue> & values);
+  const std::string & node_fqn,
+  const std::vector<std::string> & names,
+  const std::vector<rcl_interfaces::msg::ParameterValue> & values);
 
 }  // namespace ros2cli
 

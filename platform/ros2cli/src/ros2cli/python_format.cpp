@@ -12,8 +12,10 @@
 #include <system_error>
 #include <vector>
 
-namespace ros2cli {
-namespace {
+namespace ros2cli
+{
+namespace
+{
 
 std::string hex_escape(char32_t code_point)
 {
@@ -40,8 +42,8 @@ std::string python_float_repr(double value)
   }
   // The shortest round-trip digits come from to_chars; only the layout is Python's own.
   char buffer[64];
-  const auto result = std::to_chars(
-      buffer, buffer + sizeof(buffer), std::fabs(value), std::chars_format::scientific);
+  const auto result =
+    std::to_chars(buffer, buffer + sizeof(buffer), std::fabs(value), std::chars_format::scientific);
   const std::string scientific(buffer, result.ptr);
   const size_t e_pos = scientific.find('e');
   std::string digits = scientific.substr(0, e_pos);
@@ -70,8 +72,7 @@ std::string python_float_repr(double value)
   }
   char exponent_text[16];
   std::snprintf(
-      exponent_text, sizeof(exponent_text), "e%c%02d", exponent < 0 ? '-' : '+',
-      std::abs(exponent));
+    exponent_text, sizeof(exponent_text), "e%c%02d", exponent < 0 ? '-' : '+', std::abs(exponent));
   return text + exponent_text;
 }
 
@@ -129,7 +130,10 @@ std::string python_bytes_repr(const std::vector<uint8_t> & bytes)
   return out;
 }
 
-std::string python_bool_repr(bool value) { return value ? "True" : "False"; }
+std::string python_bool_repr(bool value)
+{
+  return value ? "True" : "False";
+}
 
 std::u32string decode_utf8(const std::string & utf8)
 {

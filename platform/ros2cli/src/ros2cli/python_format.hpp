@@ -8,7 +8,8 @@
 #include <string>
 #include <vector>
 
-namespace ros2cli {
+namespace ros2cli
+{
 
 /// The text Python's repr() gives for a float: the shortest digits that read back to the same
 /// double, positional notation for exponents -4..15 and scientific outside ("1e-05", "1e+16"),

@@ -9,9 +9,12 @@
 #include <numeric>
 #include <ostream>
 
-namespace ros2cli {
+namespace ros2cli
+{
 
-RateMonitor::RateMonitor(size_t window) : window_(std::max<size_t>(window, 1)) {}
+RateMonitor::RateMonitor(size_t window) : window_(std::max<size_t>(window, 1))
+{
+}
 
 void RateMonitor::message_received(Clock::time_point when)
 {
@@ -40,9 +43,14 @@ void RateMonitor::report(std::ostream & out)
   const auto [min_it, max_it] = std::minmax_element(deltas_.begin(), deltas_.end());
   char text[256];
   std::snprintf(
-      text, sizeof(text),
-      "average rate: %.3f\n\tmin: %.3fs max: %.3fs std dev: %.5fs window: %zu\n",
-      mean > 0.0 ? 1.0 / mean : 0.0, *min_it, *max_it, std::sqrt(variance / n), deltas_.size());
+    text,
+    sizeof(text),
+    "average rate: %.3f\n\tmin: %.3fs max: %.3fs std dev: %.5fs window: %zu\n",
+    mean > 0.0 ? 1.0 / mean : 0.0,
+    *min_it,
+    *max_it,
+    std::sqrt(variance / n),
+    deltas_.size());
   out << text;
 }
 

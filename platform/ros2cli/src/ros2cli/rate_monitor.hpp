@@ -10,7 +10,8 @@
 #include <optional>
 #include <ostream>
 
-namespace ros2cli {
+namespace ros2cli
+{
 
 /// Receive-rate statistics over a sliding window of inter-arrival times, reported as
 /// `ros2 topic hz` reports them.

@@ -11,8 +11,10 @@
 #include <string>
 #include <vector>
 
-namespace ros2cli {
-namespace {
+namespace ros2cli
+{
+namespace
+{
 
 std::vector<const char *> init_arguments(const std::vector<std::string> & ros_args)
 {
@@ -29,11 +31,11 @@ rclcpp::Node::SharedPtr make_tool_node()
   rclcpp::NodeOptions options;
   // The tool only asks; it offers nothing to others.
   options.start_parameter_services(false).start_parameter_event_publisher(false).enable_rosout(
-      false);
+    false);
   return std::make_shared<rclcpp::Node>("_ros2cli_" + std::to_string(getpid()), options);
 }
 
-template <typename Map>
+template<typename Map>
 Map without_hidden(Map names, bool include_hidden)
 {
   if (!include_hidden) {
@@ -47,7 +49,7 @@ Map without_hidden(Map names, bool include_hidden)
 }  // namespace
 
 RosSession::RosSession(const std::vector<std::string> & ros_args, const WaitLimits & limits)
-    : limits_(limits)
+: limits_(limits)
 {
   const std::vector<const char *> argv = init_arguments(ros_args);
   rclcpp::init(static_cast<int>(argv.size()), argv.data());
@@ -62,9 +64,15 @@ RosSession::~RosSession()
   rclcpp::shutdown();
 }
 
-bool RosSession::ok() const { return rclcpp::ok(); }
+bool RosSession::ok() const
+{
+  return rclcpp::ok();
+}
 
-void RosSession::collect_discovery() { rclcpp::sleep_for(limits_.spin_time); }
+void RosSession::collect_discovery()
+{
+  rclcpp::sleep_for(limits_.spin_time);
+}
 
 bool RosSession::poll_until(const std::function<bool()> & check, std::chrono::nanoseconds timeout)
 {
@@ -95,13 +103,13 @@ std::vector<std::string> RosSession::node_names(bool include_hidden)
 }
 
 std::map<std::string, std::vector<std::string>> RosSession::topic_names_and_types(
-    bool include_hidden)
+  bool include_hidden)
 {
   return without_hidden(node_->get_topic_names_and_types(), include_hidden);
 }
 
 std::map<std::string, std::vector<std::string>> RosSession::service_names_and_types(
-    bool include_hidden)
+  bool include_hidden)
 {
   return without_hidden(node_->get_service_names_and_types(), include_hidden);
 }
@@ -109,11 +117,11 @@ std::map<std::string, std::vector<std::string>> RosSession::service_names_and_ty
 void RosSession::require_node(const std::string & node_fqn, bool include_hidden)
 {
   const bool found = poll_until(
-      [&]() {
-        const auto names = node_names(include_hidden);
-        return std::find(names.begin(), names.end(), node_fqn) != names.end();
-      },
-      limits_.lookup);
+    [&]() {
+      const auto names = node_names(include_hidden);
+      return std::find(names.begin(), names.end(), node_fqn) != names.end();
+    },
+    limits_.lookup);
   if (!found) {
     throw CommandError("Node not found: " + node_fqn);
   }

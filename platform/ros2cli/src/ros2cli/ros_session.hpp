@@ -15,7 +15,8 @@
 
 #include "rclcpp/rclcpp.hpp"
 
-namespace ros2cli {
+namespace ros2cli
+{
 
 /// A failure the tool reports on standard error before exiting with status 1.
 class CommandError : public std::runtime_error
@@ -47,8 +48,14 @@ public:
   RosSession(const RosSession &) = delete;
   RosSession & operator=(const RosSession &) = delete;
 
-  rclcpp::Node & node() { return *node_; }
-  const WaitLimits & limits() const { return limits_; }
+  rclcpp::Node & node()
+  {
+    return *node_;
+  }
+  const WaitLimits & limits() const
+  {
+    return limits_;
+  }
   /// False once SIGINT/SIGTERM shut the context down.
   bool ok() const;
 
@@ -70,17 +77,18 @@ public:
 
   /// Calls a service and waits for the reply, both within the lookup limit. Throws CommandError
   /// when the service does not show up or does not answer in time.
-  template <typename ServiceT>
+  template<typename ServiceT>
   std::shared_ptr<typename ServiceT::Response> call(
-      const std::string & service_name, std::shared_ptr<typename ServiceT::Request> request)
+    const std::string & service_name, std::shared_ptr<typename ServiceT::Request> request)
   {
     auto client = node_->create_client<ServiceT>(service_name);
     if (!client->wait_for_service(limits_.lookup)) {
       throw CommandError("Wait for service timed out: " + service_name);
     }
     auto future = client->async_send_request(request);
-    if (executor_.spin_until_future_complete(future.future, limits_.lookup) !=
-        rclcpp::FutureReturnCode::SUCCESS) {
+    if (
+      executor_.spin_until_future_complete(future.future, limits_.lookup) !=
+      rclcpp::FutureReturnCode::SUCCESS) {
       throw CommandError("No reply from service '" + service_name + "' in time");
     }
     return future.get();

@@ -10,7 +10,8 @@
 #include "ros2cli/ament_index.hpp"
 #include "ros2cli/command_line.hpp"
 
-namespace ros2cli {
+namespace ros2cli
+{
 
 RunRequest parse_run_command_line(const std::vector<std::string> & arguments)
 {
@@ -40,9 +41,9 @@ RunRequest parse_run_command_line(const std::vector<std::string> & arguments)
   }
   if (names.size() < 2) {
     throw UsageError(
-        std::string("the following arguments are required: ") +
-            (names.empty() ? "package_name, executable_name, argv" : "executable_name, argv"),
-        run_usage_text());
+      std::string("the following arguments are required: ") +
+        (names.empty() ? "package_name, executable_name, argv" : "executable_name, argv"),
+      run_usage_text());
   }
   request.package = names[0];
   request.executable = names[1];
@@ -86,8 +87,9 @@ std::vector<std::string> split_command_prefix(const std::string & prefix)
         if (prefix[i] == '"') {
           break;
         }
-        if (prefix[i] == '\\' && i + 1 < prefix.size() &&
-            (prefix[i + 1] == '"' || prefix[i + 1] == '\\')) {
+        if (
+          prefix[i] == '\\' && i + 1 < prefix.size() &&
+          (prefix[i + 1] == '"' || prefix[i + 1] == '\\')) {
           ++i;
         }
         word += prefix[i];

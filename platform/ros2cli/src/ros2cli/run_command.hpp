@@ -9,7 +9,8 @@
 #include <string>
 #include <vector>
 
-namespace ros2cli {
+namespace ros2cli
+{
 
 /// A failure of `ros2 run` or `ros2 pkg` that ROS 2's tool reports with exactly this text
 /// ("Package 'x' not found", "No executable found", ...) before exiting with status 1.

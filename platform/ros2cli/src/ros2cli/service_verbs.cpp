@@ -6,15 +6,18 @@
 #include "ros2cli/name_listing.hpp"
 #include "ros2cli/verbs.hpp"
 
-namespace ros2cli {
+namespace ros2cli
+{
 
 int run_service_verb(
-    const Invocation & invocation, RosSession & session, std::ostream & out, std::ostream &)
+  const Invocation & invocation, RosSession & session, std::ostream & out, std::ostream &)
 {
   session.collect_discovery();
   print_names_and_types(
-      session.service_names_and_types(invocation.has("--include-hidden-services")),
-      invocation.has("--show-types"), invocation.has("--count-services"), out);
+    session.service_names_and_types(invocation.has("--include-hidden-services")),
+    invocation.has("--show-types"),
+    invocation.has("--count-services"),
+    out);
   return 0;
 }
 

@@ -12,17 +12,19 @@
 #include "rclcpp/detail/builtin_endpoints.hpp"
 #include "ros2cli/type_support.hpp"
 
-namespace ros2cli {
-namespace {
+namespace ros2cli
+{
+namespace
+{
 
 constexpr const char * kTopicPrefix = "rt";
 
 rclcpp::QoS matching_qos(
-    const std::shared_ptr<rclcpp::detail::DomainParticipant> & participant,
-    const std::string & dds_topic_name)
+  const std::shared_ptr<rclcpp::detail::DomainParticipant> & participant,
+  const std::string & dds_topic_name)
 {
   rclcpp::detail::BuiltinEndpointReader publications(
-      participant, rclcpp::detail::BuiltinEndpointReader::Kind::Publications);
+    participant, rclcpp::detail::BuiltinEndpointReader::Kind::Publications);
   size_t publishers = 0;
   size_t reliable = 0;
   size_t transient_local = 0;
@@ -48,13 +50,13 @@ rclcpp::QoS matching_qos(
 }  // namespace
 
 TopicSubscription::TopicSubscription(
-    RosSession & session, const std::string & topic_name, const std::string & type_name)
-    : type_support_(load_message_type_support(parse_ros_type_name(type_name)))
+  RosSession & session, const std::string & topic_name, const std::string & type_name)
+: type_support_(load_message_type_support(parse_ros_type_name(type_name)))
 {
   auto participant = session.node().get_node_base_interface()->get_participant();
   const std::string dds_topic_name = kTopicPrefix + topic_name;
   reader_ = std::make_unique<rclcpp::detail::RawReader>(
-      participant, dds_topic_name, type_support_, matching_qos(participant, dds_topic_name));
+    participant, dds_topic_name, type_support_, matching_qos(participant, dds_topic_name));
   wait_set_.attach(reader_->wait_entity(), 0);
 }
 
@@ -85,21 +87,21 @@ std::string discover_topic_type(RosSession & session, const std::string & topic_
 {
   std::vector<std::string> types;
   const bool found = session.poll_until(
-      [&]() {
-        const auto topics = session.topic_names_and_types(true);
-        const auto it = topics.find(topic_name);
-        if (it == topics.end()) {
-          return false;
-        }
-        types = it->second;
-        return true;
-      },
-      session.limits().lookup);
+    [&]() {
+      const auto topics = session.topic_names_and_types(true);
+      const auto it = topics.find(topic_name);
+      if (it == topics.end()) {
+        return false;
+      }
+      types = it->second;
+      return true;
+    },
+    session.limits().lookup);
   if (!found) {
     throw CommandError(
-        "WARNING: topic [" + topic_name +
-        "] does not appear to be published yet\n"
-        "Could not determine the type for the passed topic");
+      "WARNING: topic [" + topic_name +
+      "] does not appear to be published yet\n"
+      "Could not determine the type for the passed topic");
   }
   if (types.size() != 1) {
     std::string list;
@@ -107,8 +109,7 @@ std::string discover_topic_type(RosSession & session, const std::string & topic_
       list += (list.empty() ? "" : ", ") + type;
     }
     throw CommandError(
-        "Cannot echo topic '" + topic_name + "', as it contains more than one type: [" + list +
-        "]");
+      "Cannot echo topic '" + topic_name + "', as it contains more than one type: [" + list + "]");
   }
   return types.front();
 }

@@ -13,7 +13,8 @@
 #include "ros2cli/dynamic_message.hpp"
 #include "ros2cli/ros_session.hpp"
 
-namespace ros2cli {
+namespace ros2cli
+{
 
 /// A subscription to a topic whose type is known only by name: a raw reader on the topic's DDS
 /// name with the type support loaded at run time. Its QoS follows the publishers found in
@@ -27,7 +28,7 @@ public:
   /// \param type_name ROS type name, e.g. "sensor_msgs/msg/LaserScan".
   /// \throws UnknownTypeError when the type cannot be loaded.
   TopicSubscription(
-      RosSession & session, const std::string & topic_name, const std::string & type_name);
+    RosSession & session, const std::string & topic_name, const std::string & type_name);
 
   /// Waits up to `timeout` (negative: until interrupted) for the next message. Returns nullptr on
   /// timeout or interruption.

@@ -21,8 +21,10 @@
 #include "ros2cli/type_support.hpp"
 #include "ros2cli/verbs.hpp"
 
-namespace ros2cli {
-namespace {
+namespace ros2cli
+{
+namespace
+{
 
 using Clock = std::chrono::steady_clock;
 
@@ -30,8 +32,10 @@ int list(const Invocation & invocation, RosSession & session, std::ostream & out
 {
   session.collect_discovery();
   print_names_and_types(
-      session.topic_names_and_types(invocation.has("--include-hidden-topics")),
-      invocation.has("--show-types"), invocation.has("--count-topics"), out);
+    session.topic_names_and_types(invocation.has("--include-hidden-topics")),
+    invocation.has("--show-types"),
+    invocation.has("--count-topics"),
+    out);
   return 0;
 }
 
@@ -43,15 +47,15 @@ int info(const Invocation & invocation, RosSession & session, std::ostream & out
   session.collect_discovery();
   std::vector<std::string> types;
   const bool found = session.poll_until(
-      [&]() {
-        const auto topics = session.topic_names_and_types(true);
-        const auto it = topics.find(topic);
-        if (it != topics.end()) {
-          types = it->second;
-        }
-        return it != topics.end();
-      },
-      session.limits().lookup);
+    [&]() {
+      const auto topics = session.topic_names_and_types(true);
+      const auto it = topics.find(topic);
+      if (it != topics.end()) {
+        types = it->second;
+      }
+      return it != topics.end();
+    },
+    session.limits().lookup);
   if (!found) {
     throw CommandError("Unknown topic '" + topic + "'");
   }
@@ -91,35 +95,37 @@ int publish(const Invocation & invocation, RosSession & session, std::ostream & 
   const auto wait_matching = invocation.count("--wait-matching-subscriptions");
 
   const auto * type_support =
-      load_message_type_support(parse_ros_type_name(*invocation.positional("message_type")));
+    load_message_type_support(parse_ros_type_name(*invocation.positional("message_type")));
   DynamicMessage message(type_support);
   try {
     fill_message_from_yaml(
-        message.members(), message.data(), invocation.positional("values").value_or("{}"));
+      message.members(), message.data(), invocation.positional("values").value_or("{}"));
   } catch (const MessageFillError & error) {
     throw CommandError(error.what());
   }
   // ROS 2's system default profile on Cyclone DDS: keep last 1, reliable, volatile.
   rclcpp::detail::RawWriter writer(
-      session.node().get_node_base_interface()->get_participant(), "rt" + topic, type_support,
-      rclcpp::QoS(rclcpp::KeepLast(1)).reliable());
+    session.node().get_node_base_interface()->get_participant(),
+    "rt" + topic,
+    type_support,
+    rclcpp::QoS(rclcpp::KeepLast(1)).reliable());
   if (wait_matching) {
     out << "Waiting for at least " << *wait_matching << " matching subscription(s)...\n";
     out.flush();
     session.poll_until(
-        [&]() { return writer.matched_count() >= *wait_matching; }, std::chrono::hours(24 * 365));
+      [&]() { return writer.matched_count() >= *wait_matching; }, std::chrono::hours(24 * 365));
   }
   out << "publisher: beginning loop\n";
   out.flush();
   const auto period =
-      std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / rate));
+    std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / rate));
   auto next = Clock::now() + period;
   size_t count = 0;
   while (session.ok() && (times == 0 || count < times)) {
     // Short sleeps keep the tool responsive to Ctrl-C at low rates.
     if (Clock::now() < next) {
       std::this_thread::sleep_for(
-          std::min<Clock::duration>(next - Clock::now(), std::chrono::milliseconds(50)));
+        std::min<Clock::duration>(next - Clock::now(), std::chrono::milliseconds(50)));
       continue;
     }
     next += period;
@@ -144,7 +150,7 @@ TopicSubscription subscribe(const Invocation & invocation, RosSession & session)
   const std::string topic = absolute_name(*invocation.positional("topic_name"));
   const std::optional<std::string> given_type = invocation.positional("message_type");
   return TopicSubscription(
-      session, topic, given_type ? *given_type : discover_topic_type(session, topic));
+    session, topic, given_type ? *given_type : discover_topic_type(session, topic));
 }
 
 std::chrono::nanoseconds first_message_timeout(const RosSession & session)
@@ -155,8 +161,8 @@ std::chrono::nanoseconds first_message_timeout(const RosSession & session)
 [[noreturn]] void no_message(const Invocation & invocation)
 {
   throw CommandError(
-      "Timed out waiting for a message on '" + absolute_name(*invocation.positional("topic_name")) +
-      "'");
+    "Timed out waiting for a message on '" + absolute_name(*invocation.positional("topic_name")) +
+    "'");
 }
 
 int echo(const Invocation & invocation, RosSession & session, std::ostream & out)
@@ -218,7 +224,7 @@ int hz(const Invocation & invocation, RosSession & session, std::ostream & out)
 }  // namespace
 
 int run_topic_verb(
-    const Invocation & invocation, RosSession & session, std::ostream & out, std::ostream &)
+  const Invocation & invocation, RosSession & session, std::ostream & out, std::ostream &)
 {
   if (invocation.verb == "list") {
     return list(invocation, session, out);

@@ -16,8 +16,10 @@
 #include "ros2cli/ament_index.hpp"
 #include "rosidl_typesupport_introspection_cpp/identifier.hpp"
 
-namespace ros2cli {
-namespace {
+namespace ros2cli
+{
+namespace
+{
 
 std::string library_file_name(const std::string & package)
 {
@@ -54,13 +56,13 @@ rcpputils::SharedLibrary & open_library(const InterfaceTypeName & type)
   } catch (const std::runtime_error & error) {
     libraries.erase(type.package);
     throw UnknownTypeError(
-        "unknown type '" + type.ros_name() + "': no type support for package '" + type.package +
-        "' (" + error.what() + ")");
+      "unknown type '" + type.ros_name() + "': no type support for package '" + type.package +
+      "' (" + error.what() + ")");
   }
   return *library;
 }
 
-template <typename TypeSupport>
+template<typename TypeSupport>
 const TypeSupport * load(const InterfaceTypeName & type, const char * what)
 {
   rcpputils::SharedLibrary & library = open_library(type);
@@ -69,25 +71,29 @@ const TypeSupport * load(const InterfaceTypeName & type, const char * what)
                              type.name;
   if (!library.has_symbol(symbol)) {
     throw UnknownTypeError(
-        "unknown type '" + type.ros_name() + "': package '" + type.package + "' has no " + what +
-        " named '" + type.kind + "/" + type.name + "'");
+      "unknown type '" + type.ros_name() + "': package '" + type.package + "' has no " + what +
+      " named '" + type.kind + "/" + type.name + "'");
   }
   using Getter = const TypeSupport * (*)();
   auto getter = reinterpret_cast<Getter>(library.get_symbol(symbol));
   const TypeSupport * type_support = getter();
-  if (!type_support || !type_support->data || !type_support->typesupport_identifier ||
-      std::strcmp(
-          type_support->typesupport_identifier,
-          rosidl_typesupport_introspection_cpp::typesupport_identifier) != 0) {
+  if (
+    !type_support || !type_support->data || !type_support->typesupport_identifier ||
+    std::strcmp(
+      type_support->typesupport_identifier,
+      rosidl_typesupport_introspection_cpp::typesupport_identifier) != 0) {
     throw UnknownTypeError(
-        "unknown type '" + type.ros_name() + "': its library returned no C++ introspection data");
+      "unknown type '" + type.ros_name() + "': its library returned no C++ introspection data");
   }
   return type_support;
 }
 
 }  // namespace
 
-std::string InterfaceTypeName::ros_name() const { return package + "/" + kind + "/" + name; }
+std::string InterfaceTypeName::ros_name() const
+{
+  return package + "/" + kind + "/" + name;
+}
 
 std::string InterfaceTypeName::dds_name() const
 {
@@ -106,17 +112,17 @@ InterfaceTypeName parse_ros_type_name(const std::string & text)
     return {match[1], "msg", match[2]};
   }
   throw UnknownTypeError(
-      "invalid type name '" + text + "': expected <package>/msg/<Type> or <package>/<Type>");
+    "invalid type name '" + text + "': expected <package>/msg/<Type> or <package>/<Type>");
 }
 
 InterfaceTypeName parse_dds_type_name(const std::string & text)
 {
   static const std::regex kDds(
-      "([A-Za-z][A-Za-z0-9_]*)::(msg|srv|action)::dds_::([A-Za-z][A-Za-z0-9_]*)_");
+    "([A-Za-z][A-Za-z0-9_]*)::(msg|srv|action)::dds_::([A-Za-z][A-Za-z0-9_]*)_");
   std::smatch match;
   if (!std::regex_match(text, match, kDds)) {
     throw UnknownTypeError(
-        "unknown DDS type name '" + text + "': not of the form <package>::msg::dds_::<Type>_");
+      "unknown DDS type name '" + text + "': not of the form <package>::msg::dds_::<Type>_");
   }
   return {match[1], match[2], match[3]};
 }

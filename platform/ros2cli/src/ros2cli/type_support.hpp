@@ -10,7 +10,8 @@
 #include "rosidl_runtime_c/message_type_support_struct.h"
 #include "rosidl_runtime_c/service_type_support_struct.h"
 
-namespace ros2cli {
+namespace ros2cli
+{
 
 /// Thrown for a type name that is malformed or names no installed type.
 class UnknownTypeError : public std::runtime_error

@@ -9,10 +9,15 @@
 
 #include "ros2cli/python_format.hpp"
 
-namespace ros2cli {
-namespace {
+namespace ros2cli
+{
+namespace
+{
 
-bool is_line_break(char32_t c) { return c == U'\n' || c == 0x85 || c == 0x2028 || c == 0x2029; }
+bool is_line_break(char32_t c)
+{
+  return c == U'\n' || c == 0x85 || c == 0x2028 || c == 0x2029;
+}
 
 bool is_whitespace_or_end(const std::u32string & text, size_t index)
 {
@@ -102,8 +107,9 @@ ScalarAnalysis analyze(const std::u32string & text, bool allow_unicode)
     }
     preceded_by_whitespace = is_whitespace_or_end(text, index);
   }
-  if (leading_space || leading_break || trailing_space || trailing_break || line_breaks ||
-      indicators) {
+  if (
+    leading_space || leading_break || trailing_space || trailing_break || line_breaks ||
+    indicators) {
     result.allow_plain = false;
   }
   if (break_space || space_break || special_characters) {
@@ -119,21 +125,21 @@ ScalarAnalysis analyze(const std::u32string & text, bool allow_unicode)
 bool resolves_to_non_string(const std::string & text)
 {
   static const std::regex kNonString(
-      "^(?:"
-      "yes|Yes|YES|no|No|NO|true|True|TRUE|false|False|FALSE|on|On|ON|off|Off|OFF"
-      "|[-+]?(?:[0-9][0-9_]*)\\.[0-9_]*(?:[eE][-+][0-9]+)?"
-      "|\\.[0-9][0-9_]*(?:[eE][-+][0-9]+)?"
-      "|[-+]?[0-9][0-9_]*(?::[0-5]?[0-9])+\\.[0-9_]*"
-      "|[-+]?\\.(?:inf|Inf|INF)|\\.(?:nan|NaN|NAN)"
-      "|[-+]?0b[0-1_]+|[-+]?0[0-7_]+|[-+]?(?:0|[1-9][0-9_]*)|[-+]?0x[0-9a-fA-F_]+"
-      "|[-+]?[1-9][0-9_]*(?::[0-5]?[0-9])+"
-      "|~|null|Null|NULL|"
-      "|[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]"
-      "|[0-9][0-9][0-9][0-9]-[0-9][0-9]?-[0-9][0-9]?(?:[Tt]|[ "
-      "\\t]+)[0-9][0-9]?:[0-9][0-9]:[0-9][0-9]"
-      "(?:\\.[0-9]*)?(?:[ \\t]*(?:Z|[-+][0-9][0-9]?(?::[0-9][0-9])?))?"
-      "|<<|=|!|&|\\*"
-      ")$");
+    "^(?:"
+    "yes|Yes|YES|no|No|NO|true|True|TRUE|false|False|FALSE|on|On|ON|off|Off|OFF"
+    "|[-+]?(?:[0-9][0-9_]*)\\.[0-9_]*(?:[eE][-+][0-9]+)?"
+    "|\\.[0-9][0-9_]*(?:[eE][-+][0-9]+)?"
+    "|[-+]?[0-9][0-9_]*(?::[0-5]?[0-9])+\\.[0-9_]*"
+    "|[-+]?\\.(?:inf|Inf|INF)|\\.(?:nan|NaN|NAN)"
+    "|[-+]?0b[0-1_]+|[-+]?0[0-7_]+|[-+]?(?:0|[1-9][0-9_]*)|[-+]?0x[0-9a-fA-F_]+"
+    "|[-+]?[1-9][0-9_]*(?::[0-5]?[0-9])+"
+    "|~|null|Null|NULL|"
+    "|[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]"
+    "|[0-9][0-9][0-9][0-9]-[0-9][0-9]?-[0-9][0-9]?(?:[Tt]|[ "
+    "\\t]+)[0-9][0-9]?:[0-9][0-9]:[0-9][0-9]"
+    "(?:\\.[0-9]*)?(?:[ \\t]*(?:Z|[-+][0-9][0-9]?(?::[0-9][0-9])?))?"
+    "|<<|=|!|&|\\*"
+    ")$");
   return std::regex_match(text, kNonString);
 }
 
@@ -226,9 +232,9 @@ std::string double_quoted(const std::u32string & text, bool allow_unicode)
     if (replacement) {
       out += replacement;
     } else if (
-        c == 0xFEFF ||
-        !((c >= 0x20 && c <= 0x7E) ||
-          (allow_unicode && ((c >= 0xA0 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD))))) {
+      c == 0xFEFF ||
+      !((c >= 0x20 && c <= 0x7E) ||
+        (allow_unicode && ((c >= 0xA0 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD))))) {
       char buffer[16];
       if (c <= 0xFF) {
         std::snprintf(buffer, sizeof(buffer), "\\x%02X", static_cast<unsigned>(c));
@@ -261,13 +267,15 @@ std::string empty_collection_text(const YamlNode & node)
 class BlockWriter
 {
 public:
-  explicit BlockWriter(bool allow_unicode) : allow_unicode_(allow_unicode) {}
+  explicit BlockWriter(bool allow_unicode) : allow_unicode_(allow_unicode)
+  {
+  }
 
   std::string scalar(const YamlNode & node, size_t continuation_indent, bool is_key = false) const
   {
-    return node.is_string()
-               ? yaml_string_scalar(node.text(), continuation_indent, is_key, allow_unicode_)
-               : node.text();
+    return node.is_string() ?
+             yaml_string_scalar(node.text(), continuation_indent, is_key, allow_unicode_) :
+             node.text();
   }
 
   void mapping(const YamlNode & node, size_t indent, bool starts_inline, std::string & out) const
@@ -322,7 +330,7 @@ private:
 }  // namespace
 
 std::string yaml_string_scalar(
-    const std::string & text, size_t continuation_indent, bool is_key, bool allow_unicode)
+  const std::string & text, size_t continuation_indent, bool is_key, bool allow_unicode)
 {
   const std::u32string code_points = decode_utf8(text);
   const ScalarAnalysis analysis = analyze(code_points, allow_unicode);

@@ -8,7 +8,8 @@
 
 #include "ros2cli/yaml_node.hpp"
 
-namespace ros2cli {
+namespace ros2cli
+{
 
 /// Block-style YAML text of `root` laid out exactly as PyYAML's yaml.dump(default_flow_style=False,
 /// unlimited width) lays out the same data: two-space indented mappings,
@@ -22,7 +23,7 @@ std::string to_yaml(const YamlNode & root, bool allow_unicode = true);
 /// `continuation_indent` is the indentation of lines after a line break inside single quotes;
 /// `is_key` applies the stricter rules for mapping keys.
 std::string yaml_string_scalar(
-    const std::string & text, size_t continuation_indent, bool is_key, bool allow_unicode = true);
+  const std::string & text, size_t continuation_indent, bool is_key, bool allow_unicode = true);
 
 }  // namespace ros2cli
 

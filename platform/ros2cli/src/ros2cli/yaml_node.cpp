@@ -10,10 +10,11 @@
 
 #include "ros2cli/python_format.hpp"
 
-namespace ros2cli {
+namespace ros2cli
+{
 
 YamlNode::YamlNode(Kind kind, std::string text, bool is_string)
-    : kind_(kind), text_(std::move(text)), is_string_(is_string)
+: kind_(kind), text_(std::move(text)), is_string_(is_string)
 {
 }
 
@@ -56,16 +57,25 @@ YamlNode YamlNode::boolean(bool value)
   return YamlNode(Kind::kScalar, value ? "true" : "false", false);
 }
 
-YamlNode YamlNode::null() { return YamlNode(Kind::kScalar, "null", false); }
+YamlNode YamlNode::null()
+{
+  return YamlNode(Kind::kScalar, "null", false);
+}
 
-YamlNode YamlNode::sequence() { return YamlNode(Kind::kSequence, "", false); }
+YamlNode YamlNode::sequence()
+{
+  return YamlNode(Kind::kSequence, "", false);
+}
 
-YamlNode YamlNode::mapping() { return YamlNode(Kind::kMapping, "", false); }
+YamlNode YamlNode::mapping()
+{
+  return YamlNode(Kind::kMapping, "", false);
+}
 
 YamlNode * YamlNode::find(const std::string & key)
 {
   auto it = std::find_if(
-      entries_.begin(), entries_.end(), [&key](const auto & entry) { return entry.first == key; });
+    entries_.begin(), entries_.end(), [&key](const auto & entry) { return entry.first == key; });
   return it == entries_.end() ? nullptr : &it->second;
 }
 

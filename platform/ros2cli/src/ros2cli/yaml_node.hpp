@@ -9,7 +9,8 @@
 #include <utility>
 #include <vector>
 
-namespace ros2cli {
+namespace ros2cli
+{
 
 /// A document as ROS 2's Python tools hand it to PyYAML: scalars that are either strings (quoted
 /// as the emitter decides) or already rendered numbers, booleans and null, plus sequences and
@@ -17,12 +18,7 @@ namespace ros2cli {
 class YamlNode
 {
 public:
-  enum class Kind
-  {
-    kScalar,
-    kSequence,
-    kMapping
-  };
+  enum class Kind { kScalar, kSequence, kMapping };
 
   static YamlNode string(std::string utf8);
   static YamlNode integer(int64_t value);
@@ -35,16 +31,34 @@ public:
   static YamlNode sequence();
   static YamlNode mapping();
 
-  Kind kind() const { return kind_; }
+  Kind kind() const
+  {
+    return kind_;
+  }
   /// For a scalar: the text; for a string scalar, its unquoted content.
-  const std::string & text() const { return text_; }
+  const std::string & text() const
+  {
+    return text_;
+  }
   /// True for string scalars, which the emitter may have to quote.
-  bool is_string() const { return is_string_; }
+  bool is_string() const
+  {
+    return is_string_;
+  }
 
-  const std::vector<YamlNode> & items() const { return items_; }
-  const std::vector<std::pair<std::string, YamlNode>> & entries() const { return entries_; }
+  const std::vector<YamlNode> & items() const
+  {
+    return items_;
+  }
+  const std::vector<std::pair<std::string, YamlNode>> & entries() const
+  {
+    return entries_;
+  }
 
-  void append(YamlNode item) { items_.push_back(std::move(item)); }
+  void append(YamlNode item)
+  {
+    items_.push_back(std::move(item));
+  }
   void insert(std::string key, YamlNode value)
   {
     entries_.emplace_back(std::move(key), std::move(value));

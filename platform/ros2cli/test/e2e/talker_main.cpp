@@ -14,7 +14,8 @@
 #include "sensor_msgs/msg/laser_scan.hpp"
 #include "std_msgs/msg/header.hpp"
 
-namespace {
+namespace
+{
 
 /// Always the same scan, so the tool's output can be compared byte for byte.
 sensor_msgs::msg::LaserScan fixed_scan(const std::string & frame_id)

@@ -14,8 +14,10 @@
 
 #include "process_testing/child_process.hpp"
 
-namespace ros2cli_test {
-namespace {
+namespace ros2cli_test
+{
+namespace
+{
 
 using std::chrono::seconds;
 
@@ -52,11 +54,19 @@ TEST(Ros2Run, TheProgramReplacesTheToolWithItsArgumentsAndExitCode)
 {
   // The prefix shell reports its process id and arguments, then exits with a code of its own.
   const Finished run = ros2(
-      {"run", "--prefix", "sh -c 'echo $$ \"$@\"; exit 7' sh", "ros2cli", "ros2", "--ros-args",
-       "-r", "a:=b", "-h", "--"});
+    {"run",
+     "--prefix",
+     "sh -c 'echo $$ \"$@\"; exit 7' sh",
+     "ros2cli",
+     "ros2",
+     "--ros-args",
+     "-r",
+     "a:=b",
+     "-h",
+     "--"});
   EXPECT_EQ(run.exit_code, 7) << run.err;
   EXPECT_EQ(
-      run.out, std::to_string(run.pid) + " " + installed_tool() + " --ros-args -r a:=b -h --\n");
+    run.out, std::to_string(run.pid) + " " + installed_tool() + " --ros-args -r a:=b -h --\n");
 
   // Without a prefix the executable itself runs: here the tool, answering a verb.
   const Finished nested = ros2({"run", "ros2cli", "ros2", "pkg", "prefix", "no_such_package"});
@@ -72,21 +82,21 @@ TEST(Ros2Run, UnknownPackagesAndExecutablesAreReported)
     int exit_code;
     const char * err_end;
   } cases[] = {
-      {{"run", "no_such_package", "x"}, 1, "Package 'no_such_package' not found\n"},
-      {{"run", "ros2cli", "no_such_executable"}, 1, "No executable found\n"},
-      {{"run", "--prefix", "gdb 'unclosed", "ros2cli", "ros2"}, 1, "No closing quotation\n"},
-      {{"run", "ros2cli"},
-       2,
-       "ros2: error: the following arguments are required: executable_name, argv\n"},
+    {{"run", "no_such_package", "x"}, 1, "Package 'no_such_package' not found\n"},
+    {{"run", "ros2cli", "no_such_executable"}, 1, "No executable found\n"},
+    {{"run", "--prefix", "gdb 'unclosed", "ros2cli", "ros2"}, 1, "No closing quotation\n"},
+    {{"run", "ros2cli"},
+     2,
+     "ros2: error: the following arguments are required: executable_name, argv\n"},
   };
   for (const auto & c : cases) {
     const Finished result = ros2(c.arguments);
     EXPECT_EQ(result.exit_code, c.exit_code) << c.err_end;
     const std::string end = c.err_end;
     EXPECT_TRUE(
-        result.err.size() >= end.size() &&
-        result.err.compare(result.err.size() - end.size(), end.size(), end) == 0)
-        << result.err;
+      result.err.size() >= end.size() &&
+      result.err.compare(result.err.size() - end.size(), end.size(), end) == 0)
+      << result.err;
   }
 }
 
@@ -96,17 +106,22 @@ TEST(Ros2Run, StartsTheGuardianWithItsParameters)
   process_testing::Options options;
   options.errors = process_testing::Errors::kCapture;
   process_testing::ChildProcess guardian(
-      {ROS2_EXECUTABLE, "run", "brinkwatch_node", "brinkwatch_node", "--ros-args", "-p",
-       "enable_pub_exception:=true"},
-      options);
+    {ROS2_EXECUTABLE,
+     "run",
+     "brinkwatch_node",
+     "brinkwatch_node",
+     "--ros-args",
+     "-p",
+     "enable_pub_exception:=true"},
+    options);
   const Finished parameter =
-      ros2({"param", "get", "/safe_guardian", "enable_pub_exception", "--timeout", "30"});
+    ros2({"param", "get", "/safe_guardian", "enable_pub_exception", "--timeout", "30"});
   EXPECT_EQ(parameter.exit_code, 0) << parameter.err;
   EXPECT_EQ(parameter.out, "Boolean value is: True\n");
   // The process the tool was started as is now the guardian itself.
   std::error_code error;
   const auto program =
-      std::filesystem::read_symlink("/proc/" + std::to_string(guardian.pid()) + "/exe", error);
+    std::filesystem::read_symlink("/proc/" + std::to_string(guardian.pid()) + "/exe", error);
   EXPECT_EQ(program.filename(), "brinkwatch_node") << program;
   EXPECT_EQ(guardian.stop(seconds(10), SIGINT), 0) << guardian.errors();
 }

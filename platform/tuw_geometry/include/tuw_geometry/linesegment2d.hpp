@@ -5,15 +5,20 @@
 
 #include "tuw_geometry/point2d.hpp"
 
-namespace tuw {
+namespace tuw
+{
 
 /// A directed segment from a start point p0 to an end point p1.
 class LineSegment2D
 {
 public:
   LineSegment2D() = default;
-  LineSegment2D(const Point2D & p0, const Point2D & p1) : p0_(p0), p1_(p1) {}
-  LineSegment2D(double x0, double y0, double x1, double y1) : p0_(x0, y0), p1_(x1, y1) {}
+  LineSegment2D(const Point2D & p0, const Point2D & p1) : p0_(p0), p1_(p1)
+  {
+  }
+  LineSegment2D(double x0, double y0, double x1, double y1) : p0_(x0, y0), p1_(x1, y1)
+  {
+  }
 
   /// Replaces both endpoints; the segment keeps running from the first pair to the second.
   LineSegment2D & set(double x0, double y0, double x1, double y1)
@@ -23,17 +28,41 @@ public:
     return *this;
   }
 
-  const Point2D & p0() const { return p0_; }
-  const Point2D & p1() const { return p1_; }
-  double x0() const { return p0_.x(); }
-  double y0() const { return p0_.y(); }
-  double x1() const { return p1_.x(); }
-  double y1() const { return p1_.y(); }
+  const Point2D & p0() const
+  {
+    return p0_;
+  }
+  const Point2D & p1() const
+  {
+    return p1_;
+  }
+  double x0() const
+  {
+    return p0_.x();
+  }
+  double y0() const
+  {
+    return p0_.y();
+  }
+  double x1() const
+  {
+    return p1_.x();
+  }
+  double y1() const
+  {
+    return p1_.y();
+  }
 
-  double length() const { return p0_.distanceTo(p1_); }
+  double length() const
+  {
+    return p0_.distanceTo(p1_);
+  }
 
   /// Midpoint of the segment.
-  Point2D pc() const { return Point2D((p0_.x() + p1_.x()) / 2.0, (p0_.y() + p1_.y()) / 2.0); }
+  Point2D pc() const
+  {
+    return Point2D((p0_.x() + p1_.x()) / 2.0, (p0_.y() + p1_.y()) / 2.0);
+  }
 
   /// Distance from \p p to the nearest point of the segment (not of its infinite line).
   /// A zero-length segment is treated as the point p0.

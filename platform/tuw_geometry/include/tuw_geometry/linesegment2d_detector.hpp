@@ -9,7 +9,8 @@
 #include "tuw_geometry/point2d.hpp"
 #include "tuw_geometry/visibility_control.hpp"
 
-namespace tuw {
+namespace tuw
+{
 
 /// Settings of the line segment extractor. Robots are tuned to these exact meanings, so the
 /// field order and types are part of the interface.
@@ -42,7 +43,7 @@ public:
   /// order, and returns \p segments. Never reads outside \p points; fewer than three points
   /// give no segment.
   std::vector<LineSegment2D> & start(
-      const std::vector<Point2D> & points, std::vector<LineSegment2D> & segments);
+    const std::vector<Point2D> & points, std::vector<LineSegment2D> & segments);
 
 private:
   /// Inclusive index range [first, second] of points.
@@ -50,8 +51,9 @@ private:
 
   void find_connected_runs(const std::vector<Point2D> & points);
   void split_run(
-      const std::vector<Point2D> & points, const IndexRange & run,
-      std::vector<LineSegment2D> & segments);
+    const std::vector<Point2D> & points,
+    const IndexRange & run,
+    std::vector<LineSegment2D> & segments);
 
   /// Connected runs of the last call.
   std::vector<IndexRange> runs_;

@@ -3,7 +3,8 @@
 
 #include <cmath>
 
-namespace tuw {
+namespace tuw
+{
 
 /// A point in the plane, in metres of whatever frame the caller works in.
 /// The operations are inline: the detector calls them once per scan point and segment.
@@ -11,12 +12,26 @@ class Point2D
 {
 public:
   Point2D() = default;
-  Point2D(double x, double y) : x_(x), y_(y) {}
+  Point2D(double x, double y) : x_(x), y_(y)
+  {
+  }
 
-  const double & x() const { return x_; }
-  double & x() { return x_; }
-  const double & y() const { return y_; }
-  double & y() { return y_; }
+  const double & x() const
+  {
+    return x_;
+  }
+  double & x()
+  {
+    return x_;
+  }
+  const double & y() const
+  {
+    return y_;
+  }
+  double & y()
+  {
+    return y_;
+  }
 
   /// Euclidean distance to \p other.
   double distanceTo(const Point2D & other) const
@@ -27,7 +42,10 @@ public:
   }
 
   /// Distance from the origin of the frame.
-  double radius() const { return std::sqrt(x_ * x_ + y_ * y_); }
+  double radius() const
+  {
+    return std::sqrt(x_ * x_ + y_ * y_);
+  }
 
 private:
   double x_{0.0};

@@ -4,7 +4,8 @@
 #include "brinkwatch_scenes/scanner.hpp"
 #include "sensor_msgs/msg/laser_scan.hpp"
 
-namespace brinkwatch_scenes {
+namespace brinkwatch_scenes
+{
 
 /// Copies \p scan into \p message; the header and timing fields are left to the caller.
 inline void fill_laser_scan(const SimulatedScan & scan, sensor_msgs::msg::LaserScan & message)

@@ -7,7 +7,8 @@
 #include "brinkwatch_scenes/visibility_control.hpp"
 #include "tuw_geometry/point2d.hpp"
 
-namespace brinkwatch_scenes {
+namespace brinkwatch_scenes
+{
 
 /// Open windows on intensity and range; the defaults are the guardian's.
 struct SampleWindow
@@ -22,7 +23,7 @@ struct SampleWindow
 /// windows, at (r cos a, r sin a) with a = angle_min + i * angle_increment in float, in beam
 /// order. For tests and benchmarks that run the detector without the node.
 BRINKWATCH_SCENES_PUBLIC std::vector<tuw::Point2D> to_points(
-    const SimulatedScan & scan, const SampleWindow & window = {});
+  const SimulatedScan & scan, const SampleWindow & window = {});
 
 }  // namespace brinkwatch_scenes
 

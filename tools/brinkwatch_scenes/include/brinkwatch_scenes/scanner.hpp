@@ -7,7 +7,8 @@
 #include "brinkwatch_scenes/visibility_control.hpp"
 #include "brinkwatch_scenes/world.hpp"
 
-namespace brinkwatch_scenes {
+namespace brinkwatch_scenes
+{
 
 /// Beam layout and range limits of a scanner, with the field meanings of sensor_msgs/LaserScan.
 struct BRINKWATCH_SCENES_PUBLIC ScanConfig
@@ -56,8 +57,10 @@ struct SimulatedScan
 /// Casts every beam of \p config from \p pose into \p world. Beam i points at
 /// angle_min + i * angle_increment (computed in float, as scan consumers do) from the heading.
 BRINKWATCH_SCENES_PUBLIC SimulatedScan cast_scan(
-    const World & world, const Pose2D & pose, const ScanConfig & config,
-    const NoiseModel & noise = {});
+  const World & world,
+  const Pose2D & pose,
+  const ScanConfig & config,
+  const NoiseModel & noise = {});
 
 }  // namespace brinkwatch_scenes
 

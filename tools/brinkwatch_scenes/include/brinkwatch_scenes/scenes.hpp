@@ -9,7 +9,8 @@
 #include "brinkwatch_scenes/visibility_control.hpp"
 #include "brinkwatch_scenes/world.hpp"
 
-namespace brinkwatch_scenes {
+namespace brinkwatch_scenes
+{
 
 /// Intensity of walls, edges and clutter: inside the guardian's default window (110, 1000).
 constexpr float kSurfaceIntensity = 500.0F;
@@ -40,8 +41,11 @@ beside_edge_pose(const EscalatorSpec & spec, double gap_to_left = 0.5);
 /// \p count poses (at least 2) heading along +x, from x = \p start_x to x = \p end_x, evenly
 /// spaced, \p gap_to_left metres right of the left edge: a robot driving into the entrance.
 BRINKWATCH_SCENES_PUBLIC std::vector<Pose2D> approach(
-    const EscalatorSpec & spec, double start_x, double end_x, std::size_t count,
-    double gap_to_left = 0.5);
+  const EscalatorSpec & spec,
+  double start_x,
+  double end_x,
+  std::size_t count,
+  double gap_to_left = 0.5);
 
 /// Two long parallel walls along x, centred on the origin.
 struct CorridorSpec
@@ -59,8 +63,11 @@ open_room(double width = 12.0, double depth = 9.0, float intensity = kSurfaceInt
 /// \p count short pieces (0.2 to 1.2 m, random direction) whose centres lie between
 /// \p radius_min and \p radius_max from the origin: furniture, legs, boxes. Seeded.
 BRINKWATCH_SCENES_PUBLIC World clutter(
-    std::uint32_t seed, std::size_t count = 40, double radius_min = 1.0, double radius_max = 5.0,
-    float intensity = kSurfaceIntensity);
+  std::uint32_t seed,
+  std::size_t count = 40,
+  double radius_min = 1.0,
+  double radius_max = 5.0,
+  float intensity = kSurfaceIntensity);
 
 /// The eleven detector settings of the guardian, named as its node parameters.
 struct DetectorSettings
@@ -80,7 +87,7 @@ struct DetectorSettings
 
 /// A new record (such as method::BrinkfinderParam) holding \p settings in its fields of the same
 /// names; a template so that the scenes need not depend on the detector library.
-template <typename Record>
+template<typename Record>
 std::shared_ptr<Record> make_record(const DetectorSettings & settings)
 {
   auto record = std::make_shared<Record>();

@@ -3,7 +3,8 @@
 
 #include <vector>
 
-namespace brinkwatch_scenes {
+namespace brinkwatch_scenes
+{
 
 /// A straight piece of something a laser beam bounces off, in world metres.
 struct Wall

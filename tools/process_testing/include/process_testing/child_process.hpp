@@ -15,14 +15,14 @@
 #include <string>
 #include <vector>
 
-namespace process_testing {
+namespace process_testing
+{
 
 /// Variables set in (or replaced in) the environment of a child.
 using Environment = std::map<std::string, std::string>;
 
 /// Where the child's standard output goes.
-enum class Output
-{
+enum class Output {
   /// Collected in a file: the child never blocks on a reader, the parent reads whenever it likes.
   kCapture,
   /// Collected like kCapture, but the child writes to a pseudo terminal (standard input and
@@ -34,8 +34,7 @@ enum class Output
 };
 
 /// Where the child's standard error goes.
-enum class Errors
-{
+enum class Errors {
   /// Into standard output, interleaved as written.
   kWithOutput,
   /// Collected on its own, read with errors().
@@ -71,7 +70,10 @@ public:
   ChildProcess(const ChildProcess &) = delete;
   ChildProcess & operator=(const ChildProcess &) = delete;
 
-  pid_t pid() const { return pid_; }
+  pid_t pid() const
+  {
+    return pid_;
+  }
 
   /// Everything collected from standard output so far (with kCapture or kTerminal).
   std::string output() const;
@@ -82,11 +84,11 @@ public:
   /// Waits until `text` occurs `times` times in the output; false on timeout, or as soon as the
   /// child has ended without writing it.
   bool wait_for_output(
-      const std::string & text, std::chrono::milliseconds timeout, std::size_t times = 1);
+    const std::string & text, std::chrono::milliseconds timeout, std::size_t times = 1);
   /// The next whole line of output, after those returned before, that starts with `prefix`;
   /// lines in between are skipped. Empty on timeout or once the child has ended without one.
   std::optional<std::string> wait_for_line(
-      const std::string & prefix, std::chrono::milliseconds timeout);
+    const std::string & prefix, std::chrono::milliseconds timeout);
 
   void send_signal(int signal) const;
   bool running();

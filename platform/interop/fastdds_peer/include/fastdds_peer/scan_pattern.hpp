@@ -14,8 +14,10 @@
 // struct with the field names of sensor_msgs/msg/LaserScan, so the Fast DDS peer (own struct) and
 // the tests (generated message) fill and check scans with the same code and neither needs the
 // other's types.
-namespace fastdds_peer {
-namespace scan_pattern {
+namespace fastdds_peer
+{
+namespace scan_pattern
+{
 
 constexpr std::size_t kBeamCount = 1081;
 // 19 bytes on the wire with its NUL, so the float that follows needs a padding byte: a reader that
@@ -44,7 +46,10 @@ inline float range(std::size_t i)
   return static_cast<float>((i * 37) % 1000) / 64.0F + 0.015625F;
 }
 
-inline float intensity(std::size_t i) { return static_cast<float>((i * 7) % 251); }
+inline float intensity(std::size_t i)
+{
+  return static_cast<float>((i * 7) % 251);
+}
 
 inline bool same_bits(float a, float b)
 {
@@ -56,7 +61,7 @@ inline bool same_bits(float a, float b)
 }
 
 /// Fills a scan with the pattern; `sequence` goes into the stamp so samples can be told apart.
-template <typename ScanT>
+template<typename ScanT>
 void fill(ScanT & scan, std::uint32_t sequence)
 {
   scan.header.stamp.sec = kBaseStampSec + static_cast<std::int32_t>(sequence);
@@ -78,7 +83,7 @@ void fill(ScanT & scan, std::uint32_t sequence)
 }
 
 /// Empty when the scan matches the pattern bit for bit, else a description of the first difference.
-template <typename ScanT>
+template<typename ScanT>
 std::string mismatch(const ScanT & scan)
 {
   std::ostringstream out;

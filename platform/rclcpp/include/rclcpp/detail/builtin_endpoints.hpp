@@ -13,8 +13,10 @@
 #include "rclcpp/qos.hpp"
 #include "rclcpp/visibility_control.hpp"
 
-namespace rclcpp {
-namespace detail {
+namespace rclcpp
+{
+namespace detail
+{
 
 /// A DDS writer or reader as discovery announces it (DCPSPublication / DCPSSubscription).
 struct DiscoveredEndpoint
@@ -33,11 +35,7 @@ struct DiscoveredEndpoint
 class RCLCPP_PUBLIC BuiltinEndpointReader
 {
 public:
-  enum class Kind
-  {
-    Publications,
-    Subscriptions
-  };
+  enum class Kind { Publications, Subscriptions };
 
   BuiltinEndpointReader(std::shared_ptr<DomainParticipant> participant, Kind kind);
   ~BuiltinEndpointReader();
@@ -49,7 +47,10 @@ public:
   std::vector<DiscoveredEndpoint> read_alive() const;
   /// Read condition triggering when discovery reports something new; attach it to a WaitSet
   /// and call read_alive() (which marks what it saw as read).
-  int32_t wait_entity() const { return read_condition_; }
+  int32_t wait_entity() const
+  {
+    return read_condition_;
+  }
 
 private:
   std::shared_ptr<DomainParticipant> participant_;

@@ -16,13 +16,16 @@
 #include "rclcpp/detail/graph_registry.hpp"
 #include "rclcpp/visibility_control.hpp"
 
-namespace rclcpp {
-namespace wire {
+namespace rclcpp
+{
+namespace wire
+{
 class DiscoveryInfoPublisher;
 class GraphCache;
-}
+}  // namespace wire
 
-namespace detail {
+namespace detail
+{
 
 /// A DDS GUID (12-byte prefix + 4-byte entity id). ROS 2 graph messages carry it padded to 24 bytes.
 using Guid = std::array<uint8_t, 16>;
@@ -48,11 +51,26 @@ public:
   DomainParticipant(const DomainParticipant &) = delete;
   DomainParticipant & operator=(const DomainParticipant &) = delete;
 
-  int32_t handle() const { return participant_; }
-  int32_t publisher() const { return publisher_; }
-  int32_t subscriber() const { return subscriber_; }
-  uint32_t domain_id() const { return domain_id_; }
-  Guid guid() const { return guid_; }
+  int32_t handle() const
+  {
+    return participant_;
+  }
+  int32_t publisher() const
+  {
+    return publisher_;
+  }
+  int32_t subscriber() const
+  {
+    return subscriber_;
+  }
+  uint32_t domain_id() const
+  {
+    return domain_id_;
+  }
+  Guid guid() const
+  {
+    return guid_;
+  }
 
   /// Identifier for the USER_DATA of a client's or service's endpoints ("clientid=<id>;"): the
   /// participant's GUID prefix and a counter, printed as ROS 2's Cyclone middleware does.
@@ -60,7 +78,10 @@ public:
 
   /// Nodes of this participant and their endpoints, for "ros_discovery_info".
   /// Every change is published on "ros_discovery_info".
-  GraphRegistry & graph() { return graph_; }
+  GraphRegistry & graph()
+  {
+    return graph_;
+  }
 
   /// (namespace, name) of every node in the domain: this participant's and those other alive
   /// participants announce on "ros_discovery_info".

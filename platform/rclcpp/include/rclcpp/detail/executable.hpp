@@ -8,8 +8,10 @@
 
 #include "rclcpp/visibility_control.hpp"
 
-namespace rclcpp {
-namespace detail {
+namespace rclcpp
+{
+namespace detail
+{
 
 /// Something an executor waits for and then runs: subscriptions, services and clients.
 class RCLCPP_PUBLIC Executable

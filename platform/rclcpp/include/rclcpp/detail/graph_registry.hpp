@@ -15,8 +15,10 @@
 
 #include "rclcpp/visibility_control.hpp"
 
-namespace rclcpp {
-namespace detail {
+namespace rclcpp
+{
+namespace detail
+{
 
 /// The nodes of one participant and the GUIDs of their DDS readers and writers: what ROS 2
 /// announces on "ros_discovery_info" so that tools can tell which node owns which endpoint.
@@ -65,8 +67,10 @@ class RCLCPP_PUBLIC GraphEndpointRegistration
 {
 public:
   GraphEndpointRegistration(
-      std::shared_ptr<DomainParticipant> participant, const void * node,
-      const GraphRegistry::Guid & guid, bool is_reader);
+    std::shared_ptr<DomainParticipant> participant,
+    const void * node,
+    const GraphRegistry::Guid & guid,
+    bool is_reader);
   ~GraphEndpointRegistration();
 
   GraphEndpointRegistration(const GraphEndpointRegistration &) = delete;

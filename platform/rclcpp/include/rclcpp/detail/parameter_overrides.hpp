@@ -12,8 +12,10 @@
 #include "rclcpp/parameter_value.hpp"
 #include "rclcpp/visibility_control.hpp"
 
-namespace rclcpp {
-namespace detail {
+namespace rclcpp
+{
+namespace detail
+{
 
 /// The parameter values a node starts with, from the command line and its options.
 /**
@@ -28,8 +30,9 @@ namespace detail {
  */
 RCLCPP_PUBLIC
 std::map<std::string, ParameterValue> resolve_parameter_overrides(
-    const std::string & node_fqn, const std::vector<std::string> & parameter_arguments,
-    const std::vector<Parameter> & parameter_overrides);
+  const std::string & node_fqn,
+  const std::vector<std::string> & parameter_arguments,
+  const std::vector<Parameter> & parameter_overrides);
 
 /// The value of one `-p` rule's right-hand side, typed as ROS types YAML scalars and sequences.
 /**

@@ -16,8 +16,10 @@
 #include "rclcpp/visibility_control.hpp"
 #include "rosidl_runtime_c/message_type_support_struct.h"
 
-namespace rclcpp {
-namespace detail {
+namespace rclcpp
+{
+namespace detail
+{
 
 /// In-band header of service requests and replies on ROS 2's Cyclone wire: the 64-bit instance
 /// handle of the client's request writer and the request's sequence number.
@@ -50,9 +52,11 @@ class RCLCPP_PUBLIC RawWriter
 {
 public:
   RawWriter(
-      std::shared_ptr<DomainParticipant> participant, const std::string & dds_topic_name,
-      const rosidl_message_type_support_t * type_support, const QoS & qos,
-      const EndpointOptions & options = EndpointOptions());
+    std::shared_ptr<DomainParticipant> participant,
+    const std::string & dds_topic_name,
+    const rosidl_message_type_support_t * type_support,
+    const QoS & qos,
+    const EndpointOptions & options = EndpointOptions());
   ~RawWriter();
 
   RawWriter(const RawWriter &) = delete;
@@ -83,9 +87,11 @@ class RCLCPP_PUBLIC RawReader
 {
 public:
   RawReader(
-      std::shared_ptr<DomainParticipant> participant, const std::string & dds_topic_name,
-      const rosidl_message_type_support_t * type_support, const QoS & qos,
-      const EndpointOptions & options = EndpointOptions());
+    std::shared_ptr<DomainParticipant> participant,
+    const std::string & dds_topic_name,
+    const rosidl_message_type_support_t * type_support,
+    const QoS & qos,
+    const EndpointOptions & options = EndpointOptions());
   ~RawReader();
 
   RawReader(const RawReader &) = delete;
@@ -116,7 +122,7 @@ private:
 
 /// Value of `key` in a "key=value;key=value;" USER_DATA string, as ROS 2 middlewares parse it.
 RCLCPP_PUBLIC std::optional<std::string> user_data_value(
-    const std::string & user_data, const std::string & key);
+  const std::string & user_data, const std::string & key);
 
 }  // namespace detail
 }  // namespace rclcpp

@@ -10,8 +10,10 @@
 
 #include "rclcpp/visibility_control.hpp"
 
-namespace rclcpp {
-namespace detail {
+namespace rclcpp
+{
+namespace detail
+{
 
 /// A DDS guard condition owned by the library root, so it can be attached to any wait set and
 /// outlives every domain. Stays triggered until reset.
@@ -27,7 +29,10 @@ public:
   void trigger();
   /// Clears the trigger; returns whether it was set.
   bool reset();
-  int32_t handle() const { return handle_; }
+  int32_t handle() const
+  {
+    return handle_;
+  }
 
 private:
   int32_t handle_;

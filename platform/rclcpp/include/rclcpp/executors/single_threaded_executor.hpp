@@ -8,8 +8,10 @@
 #include "rclcpp/macros.hpp"
 #include "rclcpp/visibility_control.hpp"
 
-namespace rclcpp {
-namespace executors {
+namespace rclcpp
+{
+namespace executors
+{
 
 /// Runs every callback on the thread calling spin().
 class RCLCPP_PUBLIC SingleThreadedExecutor : public rclcpp::Executor
@@ -18,7 +20,7 @@ public:
   RCLCPP_SMART_PTR_DEFINITIONS(SingleThreadedExecutor)
 
   explicit SingleThreadedExecutor(
-      const rclcpp::ExecutorOptions & options = rclcpp::ExecutorOptions());
+    const rclcpp::ExecutorOptions & options = rclcpp::ExecutorOptions());
   ~SingleThreadedExecutor() override;
 
   /// Serves the nodes until cancel() or the context's shutdown. Throws std::runtime_error if the

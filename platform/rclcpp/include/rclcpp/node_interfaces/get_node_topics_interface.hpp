@@ -9,23 +9,26 @@
 
 #include "rclcpp/node_interfaces/node_topics_interface.hpp"
 
-namespace rclcpp {
-namespace detail {
-template <typename T, typename = void>
+namespace rclcpp
+{
+namespace detail
+{
+template<typename T, typename = void>
 struct is_pointer_like : std::false_type
 {
 };
-template <typename T>
+template<typename T>
 struct is_pointer_like<T, std::void_t<decltype(*std::declval<T &>())>> : std::true_type
 {
 };
 }  // namespace detail
 
-namespace node_interfaces {
+namespace node_interfaces
+{
 
 /// The topics interface of a node given as a node (object, pointer or shared pointer with a
 /// get_node_topics_interface() member) or as the interface itself.
-template <typename NodeT>
+template<typename NodeT>
 std::shared_ptr<NodeTopicsInterface> get_node_topics_interface(NodeT && node)
 {
   using Decayed = std::decay_t<NodeT>;

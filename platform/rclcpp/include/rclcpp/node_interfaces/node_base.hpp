@@ -15,8 +15,10 @@
 #include "rclcpp/node_options.hpp"
 #include "rclcpp/visibility_control.hpp"
 
-namespace rclcpp {
-namespace node_interfaces {
+namespace rclcpp
+{
+namespace node_interfaces
+{
 
 class RCLCPP_PUBLIC NodeBase : public NodeBaseInterface
 {
@@ -27,8 +29,10 @@ public:
   /// validates the result (InvalidNodeNameError, InvalidNamespaceError) and joins the context's
   /// DDS participant. Throws RCLError when the context is not initialised.
   NodeBase(
-      const std::string & node_name, const std::string & namespace_,
-      rclcpp::Context::SharedPtr context, const rclcpp::NodeOptions & node_options);
+    const std::string & node_name,
+    const std::string & namespace_,
+    rclcpp::Context::SharedPtr context,
+    const rclcpp::NodeOptions & node_options);
   ~NodeBase() override;
 
   const char * get_name() const override;
@@ -37,7 +41,7 @@ public:
   rclcpp::Context::SharedPtr get_context() override;
   std::atomic_bool & get_associated_with_executor_atomic() override;
   std::string resolve_topic_or_service_name(
-      const std::string & name, bool is_service, bool only_expand = false) const override;
+    const std::string & name, bool is_service, bool only_expand = false) const override;
   std::shared_ptr<detail::DomainParticipant> get_participant() const override;
   detail::GuardCondition & get_notify_guard_condition() override;
   void add_executable(const std::shared_ptr<detail::Executable> & executable) override;

@@ -13,14 +13,17 @@
 #include "rclcpp/macros.hpp"
 #include "rclcpp/visibility_control.hpp"
 
-namespace rclcpp {
-namespace detail {
+namespace rclcpp
+{
+namespace detail
+{
 class DomainParticipant;
 class Executable;
 class GuardCondition;
 }  // namespace detail
 
-namespace node_interfaces {
+namespace node_interfaces
+{
 
 /// Identity of a node (name, namespace, context) and what executors need from it.
 class RCLCPP_PUBLIC NodeBaseInterface
@@ -41,7 +44,7 @@ public:
   /// Expands (and unless `only_expand`, remaps) a topic or service name for this node. Throws
   /// InvalidTopicNameError / InvalidServiceNameError for invalid names.
   virtual std::string resolve_topic_or_service_name(
-      const std::string & name, bool is_service, bool only_expand = false) const = 0;
+    const std::string & name, bool is_service, bool only_expand = false) const = 0;
 
   // ---- Brinkwatch runtime: what endpoints and executors use ----
 

@@ -13,8 +13,10 @@
 #include "rclcpp/node_interfaces/node_graph_interface.hpp"
 #include "rclcpp/visibility_control.hpp"
 
-namespace rclcpp {
-namespace node_interfaces {
+namespace rclcpp
+{
+namespace node_interfaces
+{
 
 /// The graph as seen through the node's DDS participant: node names from "ros_discovery_info",
 /// topics, services and endpoint counts from DDS discovery.

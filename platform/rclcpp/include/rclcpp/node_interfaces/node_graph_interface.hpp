@@ -12,8 +12,10 @@
 #include "rclcpp/macros.hpp"
 #include "rclcpp/visibility_control.hpp"
 
-namespace rclcpp {
-namespace node_interfaces {
+namespace rclcpp
+{
+namespace node_interfaces
+{
 
 /// What a node can learn about the ROS graph, for helpers that need only that facet of a node.
 /// \sa rclcpp::Node::get_node_names and the other graph queries of rclcpp::Node.

@@ -24,11 +24,13 @@
 #include "rclcpp/qos.hpp"
 #include "rclcpp/visibility_control.hpp"
 
-namespace rclcpp {
+namespace rclcpp
+{
 
 class ParameterService;
 
-namespace node_interfaces {
+namespace node_interfaces
+{
 
 /// What the node keeps for one declared parameter.
 struct ParameterInfo
@@ -56,65 +58,68 @@ public:
    *   dynamically typed.
    */
   NodeParameters(
-      const NodeBaseInterface::SharedPtr & node_base,
-      const NodeTopicsInterface::SharedPtr & node_topics,
-      const NodeServicesInterface::SharedPtr & node_services,
-      const std::map<std::string, rclcpp::ParameterValue> & parameter_overrides,
-      bool start_parameter_services, bool start_parameter_event_publisher,
-      const rclcpp::QoS & parameter_event_qos = rclcpp::ParameterEventsQoS(),
-      bool allow_undeclared_parameters = false,
-      bool automatically_declare_parameters_from_overrides = false);
+    const NodeBaseInterface::SharedPtr & node_base,
+    const NodeTopicsInterface::SharedPtr & node_topics,
+    const NodeServicesInterface::SharedPtr & node_services,
+    const std::map<std::string, rclcpp::ParameterValue> & parameter_overrides,
+    bool start_parameter_services,
+    bool start_parameter_event_publisher,
+    const rclcpp::QoS & parameter_event_qos = rclcpp::ParameterEventsQoS(),
+    bool allow_undeclared_parameters = false,
+    bool automatically_declare_parameters_from_overrides = false);
 
   ~NodeParameters() override;
 
   RCLCPP_DISABLE_COPY(NodeParameters)
 
   const rclcpp::ParameterValue & declare_parameter(
-      const std::string & name, const rclcpp::ParameterValue & default_value,
-      const rcl_interfaces::msg::ParameterDescriptor & parameter_descriptor =
-          rcl_interfaces::msg::ParameterDescriptor(),
-      bool ignore_override = false) override;
+    const std::string & name,
+    const rclcpp::ParameterValue & default_value,
+    const rcl_interfaces::msg::ParameterDescriptor & parameter_descriptor =
+      rcl_interfaces::msg::ParameterDescriptor(),
+    bool ignore_override = false) override;
 
   const rclcpp::ParameterValue & declare_parameter(
-      const std::string & name, rclcpp::ParameterType type,
-      const rcl_interfaces::msg::ParameterDescriptor & parameter_descriptor =
-          rcl_interfaces::msg::ParameterDescriptor(),
-      bool ignore_override = false) override;
+    const std::string & name,
+    rclcpp::ParameterType type,
+    const rcl_interfaces::msg::ParameterDescriptor & parameter_descriptor =
+      rcl_interfaces::msg::ParameterDescriptor(),
+    bool ignore_override = false) override;
 
   void undeclare_parameter(const std::string & name) override;
 
   bool has_parameter(const std::string & name) const override;
 
   std::vector<rcl_interfaces::msg::SetParametersResult> set_parameters(
-      const std::vector<rclcpp::Parameter> & parameters) override;
+    const std::vector<rclcpp::Parameter> & parameters) override;
 
   rcl_interfaces::msg::SetParametersResult set_parameters_atomically(
-      const std::vector<rclcpp::Parameter> & parameters) override;
+    const std::vector<rclcpp::Parameter> & parameters) override;
 
   std::vector<rclcpp::Parameter> get_parameters(
-      const std::vector<std::string> & names) const override;
+    const std::vector<std::string> & names) const override;
 
   rclcpp::Parameter get_parameter(const std::string & name) const override;
 
   bool get_parameter(const std::string & name, rclcpp::Parameter & parameter) const override;
 
   bool get_parameters_by_prefix(
-      const std::string & prefix,
-      std::map<std::string, rclcpp::Parameter> & parameters) const override;
+    const std::string & prefix,
+    std::map<std::string, rclcpp::Parameter> & parameters) const override;
 
   std::vector<rcl_interfaces::msg::ParameterDescriptor> describe_parameters(
-      const std::vector<std::string> & names) const override;
+    const std::vector<std::string> & names) const override;
 
   std::vector<uint8_t> get_parameter_types(const std::vector<std::string> & names) const override;
 
   rcl_interfaces::msg::ListParametersResult list_parameters(
-      const std::vector<std::string> & prefixes, uint64_t depth) const override;
+    const std::vector<std::string> & prefixes, uint64_t depth) const override;
 
   OnSetParametersCallbackHandle::SharedPtr add_on_set_parameters_callback(
-      OnParametersSetCallbackType callback) override;
+    OnParametersSetCallbackType callback) override;
 
   void remove_on_set_parameters_callback(
-      const OnSetParametersCallbackHandle * const handler) override;
+    const OnSetParametersCallbackHandle * const handler) override;
 
   const std::map<std::string, rclcpp::ParameterValue> & get_parameter_overrides() const override;
 
@@ -122,9 +127,11 @@ private:
   using ParameterStore = std::map<std::string, ParameterInfo>;
 
   const rclcpp::ParameterValue & declare_with_type(
-      const std::string & name, rclcpp::ParameterType type,
-      const rclcpp::ParameterValue & default_value,
-      rcl_interfaces::msg::ParameterDescriptor descriptor, bool ignore_override);
+    const std::string & name,
+    rclcpp::ParameterType type,
+    const rclcpp::ParameterValue & default_value,
+    rcl_interfaces::msg::ParameterDescriptor descriptor,
+    bool ignore_override);
 
   /// Outcome of apply_atomically. `wrong_type` tells a value of another type than the declared
   /// one apart from other refusals (range, set callbacks): a declaration throws a different
@@ -137,10 +144,10 @@ private:
 
   /// Checks types, ranges and the set callbacks, then writes the values into `store`.
   ApplyResult apply_atomically(
-      const std::vector<rclcpp::Parameter> & parameters, ParameterStore & store);
+    const std::vector<rclcpp::Parameter> & parameters, ParameterStore & store);
 
   rcl_interfaces::msg::SetParametersResult ask_set_callbacks(
-      const std::vector<rclcpp::Parameter> & parameters);
+    const std::vector<rclcpp::Parameter> & parameters);
 
   void publish_event(rcl_interfaces::msg::ParameterEvent & event) const;
 

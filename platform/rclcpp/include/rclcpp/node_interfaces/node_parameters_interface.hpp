@@ -18,8 +18,10 @@
 #include "rclcpp/parameter.hpp"
 #include "rclcpp/visibility_control.hpp"
 
-namespace rclcpp {
-namespace node_interfaces {
+namespace rclcpp
+{
+namespace node_interfaces
+{
 
 /// Keeps a callback registered with add_on_set_parameters_callback alive; dropping it removes it.
 struct OnSetParametersCallbackHandle
@@ -27,8 +29,8 @@ struct OnSetParametersCallbackHandle
   RCLCPP_SMART_PTR_DEFINITIONS(OnSetParametersCallbackHandle)
 
   /// Decides whether a set of new values is accepted; a result with `successful` false vetoes it.
-  using OnParametersSetCallbackType = std::function<rcl_interfaces::msg::SetParametersResult(
-      const std::vector<rclcpp::Parameter> &)>;
+  using OnParametersSetCallbackType =
+    std::function<rcl_interfaces::msg::SetParametersResult(const std::vector<rclcpp::Parameter> &)>;
 
   OnParametersSetCallbackType callback;
 };
@@ -58,10 +60,11 @@ public:
    *   (range, a set-parameters callback).
    */
   virtual const rclcpp::ParameterValue & declare_parameter(
-      const std::string & name, const rclcpp::ParameterValue & default_value,
-      const rcl_interfaces::msg::ParameterDescriptor & parameter_descriptor =
-          rcl_interfaces::msg::ParameterDescriptor(),
-      bool ignore_override = false) = 0;
+    const std::string & name,
+    const rclcpp::ParameterValue & default_value,
+    const rcl_interfaces::msg::ParameterDescriptor & parameter_descriptor =
+      rcl_interfaces::msg::ParameterDescriptor(),
+    bool ignore_override = false) = 0;
 
   /// Declares a statically typed parameter that has no value unless an override provides one.
   /**
@@ -69,10 +72,11 @@ public:
    *   dynamic typing; otherwise as the overload with a default value.
    */
   virtual const rclcpp::ParameterValue & declare_parameter(
-      const std::string & name, rclcpp::ParameterType type,
-      const rcl_interfaces::msg::ParameterDescriptor & parameter_descriptor =
-          rcl_interfaces::msg::ParameterDescriptor(),
-      bool ignore_override = false) = 0;
+    const std::string & name,
+    rclcpp::ParameterType type,
+    const rcl_interfaces::msg::ParameterDescriptor & parameter_descriptor =
+      rcl_interfaces::msg::ParameterDescriptor(),
+    bool ignore_override = false) = 0;
 
   /// \throws rclcpp::exceptions::ParameterNotDeclaredException,
   ///   rclcpp::exceptions::ParameterImmutableException (read-only),
@@ -84,16 +88,16 @@ public:
   /// Sets each parameter on its own; one result per parameter, in order.
   /// \throws rclcpp::exceptions::ParameterNotDeclaredException for an undeclared name.
   virtual std::vector<rcl_interfaces::msg::SetParametersResult> set_parameters(
-      const std::vector<rclcpp::Parameter> & parameters) = 0;
+    const std::vector<rclcpp::Parameter> & parameters) = 0;
 
   /// Sets all parameters or, if any one is refused, none of them.
   /// \throws rclcpp::exceptions::ParameterNotDeclaredException for an undeclared name.
   virtual rcl_interfaces::msg::SetParametersResult set_parameters_atomically(
-      const std::vector<rclcpp::Parameter> & parameters) = 0;
+    const std::vector<rclcpp::Parameter> & parameters) = 0;
 
   /// \throws rclcpp::exceptions::ParameterNotDeclaredException for an undeclared name.
   virtual std::vector<rclcpp::Parameter> get_parameters(
-      const std::vector<std::string> & names) const = 0;
+    const std::vector<std::string> & names) const = 0;
 
   /// \throws rclcpp::exceptions::ParameterNotDeclaredException if not declared.
   /// \throws rclcpp::exceptions::ParameterUninitializedException if declared without a value.
@@ -105,28 +109,28 @@ public:
   /// Collects the parameters named "<prefix>.<rest>" under the key "<rest>".
   /// \return true if any was found.
   virtual bool get_parameters_by_prefix(
-      const std::string & prefix, std::map<std::string, rclcpp::Parameter> & parameters) const = 0;
+    const std::string & prefix, std::map<std::string, rclcpp::Parameter> & parameters) const = 0;
 
   /// \throws rclcpp::exceptions::ParameterNotDeclaredException for an undeclared name.
   virtual std::vector<rcl_interfaces::msg::ParameterDescriptor> describe_parameters(
-      const std::vector<std::string> & names) const = 0;
+    const std::vector<std::string> & names) const = 0;
 
   /// \throws rclcpp::exceptions::ParameterNotDeclaredException for an undeclared name.
   virtual std::vector<uint8_t> get_parameter_types(
-      const std::vector<std::string> & names) const = 0;
+    const std::vector<std::string> & names) const = 0;
 
   /// Names (and their dotted prefixes) below the given prefixes, at most `depth` levels deep
   /// (0 = any depth).
   virtual rcl_interfaces::msg::ListParametersResult list_parameters(
-      const std::vector<std::string> & prefixes, uint64_t depth) const = 0;
+    const std::vector<std::string> & prefixes, uint64_t depth) const = 0;
 
   /// Registers a callback that may veto new values; the newest callback is asked first.
   virtual OnSetParametersCallbackHandle::SharedPtr add_on_set_parameters_callback(
-      OnParametersSetCallbackType callback) = 0;
+    OnParametersSetCallbackType callback) = 0;
 
   /// \throws std::runtime_error if the handle is not registered.
   virtual void remove_on_set_parameters_callback(
-      const OnSetParametersCallbackHandle * const handler) = 0;
+    const OnSetParametersCallbackHandle * const handler) = 0;
 
   /// The values given at start (command line, params files, NodeOptions), by parameter name.
   virtual const std::map<std::string, rclcpp::ParameterValue> & get_parameter_overrides() const = 0;

@@ -10,8 +10,10 @@
 #include "rclcpp/node_interfaces/node_services_interface.hpp"
 #include "rclcpp/visibility_control.hpp"
 
-namespace rclcpp {
-namespace node_interfaces {
+namespace rclcpp
+{
+namespace node_interfaces
+{
 
 class RCLCPP_PUBLIC NodeServices : public NodeServicesInterface
 {
@@ -23,13 +25,12 @@ public:
   ~NodeServices() override;
 
   void add_client(
-      rclcpp::ClientBase::SharedPtr client_base_ptr,
-      rclcpp::CallbackGroup::SharedPtr group) override;
+    rclcpp::ClientBase::SharedPtr client_base_ptr, rclcpp::CallbackGroup::SharedPtr group) override;
   void add_service(
-      rclcpp::ServiceBase::SharedPtr service_base_ptr,
-      rclcpp::CallbackGroup::SharedPtr group) override;
+    rclcpp::ServiceBase::SharedPtr service_base_ptr,
+    rclcpp::CallbackGroup::SharedPtr group) override;
   std::string resolve_service_name(
-      const std::string & name, bool only_expand = false) const override;
+    const std::string & name, bool only_expand = false) const override;
 
 private:
   NodeBaseInterface * node_base_;

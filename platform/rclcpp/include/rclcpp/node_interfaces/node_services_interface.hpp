@@ -13,8 +13,10 @@
 #include "rclcpp/service.hpp"
 #include "rclcpp/visibility_control.hpp"
 
-namespace rclcpp {
-namespace node_interfaces {
+namespace rclcpp
+{
+namespace node_interfaces
+{
 
 /// Registers a node's services and clients so that its executor serves them.
 class RCLCPP_PUBLIC NodeServicesInterface
@@ -25,13 +27,13 @@ public:
   virtual ~NodeServicesInterface() = default;
 
   virtual void add_client(
-      rclcpp::ClientBase::SharedPtr client_base_ptr, rclcpp::CallbackGroup::SharedPtr group) = 0;
+    rclcpp::ClientBase::SharedPtr client_base_ptr, rclcpp::CallbackGroup::SharedPtr group) = 0;
 
   virtual void add_service(
-      rclcpp::ServiceBase::SharedPtr service_base_ptr, rclcpp::CallbackGroup::SharedPtr group) = 0;
+    rclcpp::ServiceBase::SharedPtr service_base_ptr, rclcpp::CallbackGroup::SharedPtr group) = 0;
 
   virtual std::string resolve_service_name(
-      const std::string & name, bool only_expand = false) const = 0;
+    const std::string & name, bool only_expand = false) const = 0;
 };
 
 }  // namespace node_interfaces

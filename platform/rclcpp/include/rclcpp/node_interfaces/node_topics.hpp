@@ -10,8 +10,10 @@
 #include "rclcpp/node_interfaces/node_topics_interface.hpp"
 #include "rclcpp/visibility_control.hpp"
 
-namespace rclcpp {
-namespace node_interfaces {
+namespace rclcpp
+{
+namespace node_interfaces
+{
 
 class RCLCPP_PUBLIC NodeTopics : public NodeTopicsInterface
 {
@@ -23,17 +25,19 @@ public:
   ~NodeTopics() override;
 
   rclcpp::PublisherBase::SharedPtr create_publisher(
-      const std::string & topic_name, const rclcpp::PublisherFactory & publisher_factory,
-      const rclcpp::QoS & qos) override;
+    const std::string & topic_name,
+    const rclcpp::PublisherFactory & publisher_factory,
+    const rclcpp::QoS & qos) override;
   void add_publisher(
-      rclcpp::PublisherBase::SharedPtr publisher,
-      rclcpp::CallbackGroup::SharedPtr callback_group) override;
+    rclcpp::PublisherBase::SharedPtr publisher,
+    rclcpp::CallbackGroup::SharedPtr callback_group) override;
   rclcpp::SubscriptionBase::SharedPtr create_subscription(
-      const std::string & topic_name, const rclcpp::SubscriptionFactory & subscription_factory,
-      const rclcpp::QoS & qos) override;
+    const std::string & topic_name,
+    const rclcpp::SubscriptionFactory & subscription_factory,
+    const rclcpp::QoS & qos) override;
   void add_subscription(
-      rclcpp::SubscriptionBase::SharedPtr subscription,
-      rclcpp::CallbackGroup::SharedPtr callback_group) override;
+    rclcpp::SubscriptionBase::SharedPtr subscription,
+    rclcpp::CallbackGroup::SharedPtr callback_group) override;
   NodeBaseInterface * get_node_base_interface() const override;
   std::string resolve_topic_name(const std::string & name, bool only_expand = false) const override;
 

@@ -16,8 +16,10 @@
 #include "rclcpp/subscription_factory.hpp"
 #include "rclcpp/visibility_control.hpp"
 
-namespace rclcpp {
-namespace node_interfaces {
+namespace rclcpp
+{
+namespace node_interfaces
+{
 
 /// Creates publishers and subscriptions for a node.
 class RCLCPP_PUBLIC NodeTopicsInterface
@@ -28,26 +30,28 @@ public:
   virtual ~NodeTopicsInterface() = default;
 
   virtual rclcpp::PublisherBase::SharedPtr create_publisher(
-      const std::string & topic_name, const rclcpp::PublisherFactory & publisher_factory,
-      const rclcpp::QoS & qos) = 0;
+    const std::string & topic_name,
+    const rclcpp::PublisherFactory & publisher_factory,
+    const rclcpp::QoS & qos) = 0;
 
   virtual void add_publisher(
-      rclcpp::PublisherBase::SharedPtr publisher,
-      rclcpp::CallbackGroup::SharedPtr callback_group) = 0;
+    rclcpp::PublisherBase::SharedPtr publisher,
+    rclcpp::CallbackGroup::SharedPtr callback_group) = 0;
 
   virtual rclcpp::SubscriptionBase::SharedPtr create_subscription(
-      const std::string & topic_name, const rclcpp::SubscriptionFactory & subscription_factory,
-      const rclcpp::QoS & qos) = 0;
+    const std::string & topic_name,
+    const rclcpp::SubscriptionFactory & subscription_factory,
+    const rclcpp::QoS & qos) = 0;
 
   /// Makes the subscription known to the node, so the node's executor serves it.
   virtual void add_subscription(
-      rclcpp::SubscriptionBase::SharedPtr subscription,
-      rclcpp::CallbackGroup::SharedPtr callback_group) = 0;
+    rclcpp::SubscriptionBase::SharedPtr subscription,
+    rclcpp::CallbackGroup::SharedPtr callback_group) = 0;
 
   virtual rclcpp::node_interfaces::NodeBaseInterface * get_node_base_interface() const = 0;
 
   virtual std::string resolve_topic_name(
-      const std::string & name, bool only_expand = false) const = 0;
+    const std::string & name, bool only_expand = false) const = 0;
 };
 
 }  // namespace node_interfaces

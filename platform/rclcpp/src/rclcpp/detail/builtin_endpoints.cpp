@@ -13,10 +13,13 @@
 #include "rclcpp/exceptions.hpp"
 #include "rcpputils/scope_exit.hpp"
 
-namespace rclcpp {
-namespace detail {
+namespace rclcpp
+{
+namespace detail
+{
 
-namespace {
+namespace
+{
 
 rclcpp::QoS qos_of(const dds_qos_t * qos)
 {
@@ -48,20 +51,21 @@ rclcpp::QoS qos_of(const dds_qos_t * qos)
 }  // namespace
 
 BuiltinEndpointReader::BuiltinEndpointReader(
-    std::shared_ptr<DomainParticipant> participant, Kind kind)
-    : participant_(std::move(participant))
+  std::shared_ptr<DomainParticipant> participant, Kind kind)
+: participant_(std::move(participant))
 {
   reader_ = dds_create_reader(
-      participant_->handle(),
-      kind == Kind::Publications ? DDS_BUILTIN_TOPIC_DCPSPUBLICATION
-                                 : DDS_BUILTIN_TOPIC_DCPSSUBSCRIPTION,
-      nullptr, nullptr);
+    participant_->handle(),
+    kind == Kind::Publications ? DDS_BUILTIN_TOPIC_DCPSPUBLICATION :
+                                 DDS_BUILTIN_TOPIC_DCPSSUBSCRIPTION,
+    nullptr,
+    nullptr);
   if (reader_ < 0) {
     throw exceptions::RCLError(
-        std::string("failed to create a discovery reader: ") + dds_strretcode(reader_));
+      std::string("failed to create a discovery reader: ") + dds_strretcode(reader_));
   }
   read_condition_ = dds_create_readcondition(
-      reader_, DDS_NOT_READ_SAMPLE_STATE | DDS_ANY_VIEW_STATE | DDS_ANY_INSTANCE_STATE);
+    reader_, DDS_NOT_READ_SAMPLE_STATE | DDS_ANY_VIEW_STATE | DDS_ANY_INSTANCE_STATE);
 }
 
 BuiltinEndpointReader::~BuiltinEndpointReader()
@@ -82,8 +86,12 @@ std::vector<DiscoveredEndpoint> BuiltinEndpointReader::read_alive() const
     samples.assign(capacity, nullptr);
     infos.resize(capacity);
     n = dds_read_mask(
-        reader_, samples.data(), infos.data(), capacity, static_cast<uint32_t>(capacity),
-        DDS_ANY_SAMPLE_STATE | DDS_ANY_VIEW_STATE | DDS_ALIVE_INSTANCE_STATE);
+      reader_,
+      samples.data(),
+      infos.data(),
+      capacity,
+      static_cast<uint32_t>(capacity),
+      DDS_ANY_SAMPLE_STATE | DDS_ANY_VIEW_STATE | DDS_ALIVE_INSTANCE_STATE);
     if (n < 0 || static_cast<size_t>(n) < capacity) {
       break;
     }
@@ -102,8 +110,9 @@ std::vector<DiscoveredEndpoint> BuiltinEndpointReader::read_alive() const
     endpoint.type_name = sample->type_name != nullptr ? sample->type_name : "";
     void * user_data = nullptr;
     size_t size = 0;
-    if (sample->qos != nullptr && dds_qget_userdata(sample->qos, &user_data, &size) &&
-        user_data != nullptr) {
+    if (
+      sample->qos != nullptr && dds_qget_userdata(sample->qos, &user_data, &size) &&
+      user_data != nullptr) {
       endpoint.user_data.assign(static_cast<const char *>(user_data), size);
     }
     dds_free(user_data);
@@ -133,7 +142,11 @@ std::vector<Guid> alive_participants(const DomainParticipant & participant)
     samples.assign(capacity, nullptr);
     infos.resize(capacity);
     const dds_return_t n = dds_read_mask(
-      reader, samples.data(), infos.data(), capacity, static_cast<uint32_t>(capacity),
+      reader,
+      samples.data(),
+      infos.data(),
+      capacity,
+      static_cast<uint32_t>(capacity),
       DDS_ANY_SAMPLE_STATE | DDS_ANY_VIEW_STATE | DDS_ALIVE_INSTANCE_STATE);
     if (n > 0 && static_cast<size_t>(n) == capacity) {
       dds_return_loan(reader, samples.data(), n);

@@ -19,10 +19,13 @@
 #include "wire/discovery_info.hpp"
 #include "wire/graph_cache.hpp"
 
-namespace rclcpp {
-namespace detail {
+namespace rclcpp
+{
+namespace detail
+{
 
-namespace {
+namespace
+{
 
 /// Cyclone domains are per process and per id; every participant of an id shares one, created
 /// with the configuration of the first and deleted with the last.
@@ -49,9 +52,9 @@ std::string domain_config(bool localhost_only)
   std::string config;
   if (localhost_only) {
     config =
-        "<CycloneDDS><Domain><General><Interfaces>"
-        "<NetworkInterface address=\"127.0.0.1\"/>"
-        "</Interfaces></General></Domain></CycloneDDS>,";
+      "<CycloneDDS><Domain><General><Interfaces>"
+      "<NetworkInterface address=\"127.0.0.1\"/>"
+      "</Interfaces></General></Domain></CycloneDDS>,";
   }
   // An explicit configuration makes Cyclone ignore CYCLONEDDS_URI, so carry it over by hand.
   const char * uri = std::getenv("CYCLONEDDS_URI");
@@ -69,8 +72,8 @@ dds_entity_t acquire_domain(uint32_t domain_id, bool localhost_only)
   if (found != registry.domains.end()) {
     if (found->second.localhost_only != localhost_only) {
       throw exceptions::RCLError(
-          "domain " + std::to_string(domain_id) +
-          " is already in use with a different ROS_LOCALHOST_ONLY setting");
+        "domain " + std::to_string(domain_id) +
+        " is already in use with a different ROS_LOCALHOST_ONLY setting");
     }
     ++found->second.users;
     return found->second.handle;
@@ -79,7 +82,7 @@ dds_entity_t acquire_domain(uint32_t domain_id, bool localhost_only)
   if (handle < 0) {
     // Going on would let Cyclone create the domain implicitly with settings nobody asked for.
     throw exceptions::RCLError(
-        "failed to create DDS domain " + std::to_string(domain_id) + ": " + dds_strretcode(handle));
+      "failed to create DDS domain " + std::to_string(domain_id) + ": " + dds_strretcode(handle));
   }
   registry.domains[domain_id] = {handle, localhost_only, 1};
   return handle;
@@ -99,12 +102,12 @@ void release_domain(uint32_t domain_id)
 }  // namespace
 
 DomainParticipant::DomainParticipant(const ParticipantSettings & settings)
-    : domain_id_(settings.domain_id)
+: domain_id_(settings.domain_id)
 {
   domain_ = acquire_domain(domain_id_, settings.localhost_only);
   // Until the participant is complete, a failure gives back what has been set up so far.
   auto release_domain_on_failure =
-      rcpputils::make_scope_exit([this] { release_domain(domain_id_); });
+    rcpputils::make_scope_exit([this] { release_domain(domain_id_); });
   dds_qos_t * qos = dds_create_qos();
   const std::string user_data = "enclave=" + settings.enclave + ";";
   dds_qset_userdata(qos, user_data.data(), user_data.size());
@@ -112,10 +115,10 @@ DomainParticipant::DomainParticipant(const ParticipantSettings & settings)
   dds_delete_qos(qos);
   if (participant_ < 0) {
     throw exceptions::RCLError(
-        std::string("failed to create DDS participant: ") + dds_strretcode(participant_));
+      std::string("failed to create DDS participant: ") + dds_strretcode(participant_));
   }
   auto delete_participant_on_failure =
-      rcpputils::make_scope_exit([this] { dds_delete(participant_); });
+    rcpputils::make_scope_exit([this] { dds_delete(participant_); });
   publisher_ = dds_create_publisher(participant_, nullptr, nullptr);
   subscriber_ = dds_create_subscriber(participant_, nullptr, nullptr);
   dds_guid_t guid;

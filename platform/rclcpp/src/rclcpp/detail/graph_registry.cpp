@@ -12,11 +12,13 @@
 #include <utility>
 #include <vector>
 
-namespace rclcpp {
-namespace detail {
+namespace rclcpp
+{
+namespace detail
+{
 
 void GraphRegistry::add_node(
-    const void * node, const std::string & node_namespace, const std::string & name)
+  const void * node, const std::string & node_namespace, const std::string & name)
 {
   {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -101,9 +103,11 @@ void GraphRegistry::notify()
 }
 
 GraphEndpointRegistration::GraphEndpointRegistration(
-    std::shared_ptr<DomainParticipant> participant, const void * node,
-    const GraphRegistry::Guid & guid, bool is_reader)
-    : participant_(std::move(participant)), node_(node), guid_(guid)
+  std::shared_ptr<DomainParticipant> participant,
+  const void * node,
+  const GraphRegistry::Guid & guid,
+  bool is_reader)
+: participant_(std::move(participant)), node_(node), guid_(guid)
 {
   participant_->graph().add_endpoint(node_, guid_, is_reader);
 }

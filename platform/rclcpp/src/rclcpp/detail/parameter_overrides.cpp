@@ -17,9 +17,12 @@
 
 #include "rclcpp/exceptions.hpp"
 
-namespace rclcpp {
-namespace detail {
-namespace {
+namespace rclcpp
+{
+namespace detail
+{
+namespace
+{
 
 /// One value aimed at the nodes whose name matches `node_key` (which may hold * and **).
 struct ParameterEntry
@@ -57,7 +60,7 @@ ParameterValue typed_plain_scalar(const std::string & text)
     return ParameterValue(true);
   }
   if (is_one_of(
-          text, {"N", "n", "no", "No", "NO", "false", "False", "FALSE", "off", "Off", "OFF"})) {
+        text, {"N", "n", "no", "No", "NO", "false", "False", "FALSE", "off", "Off", "OFF"})) {
     return ParameterValue(false);
   }
   char * end = nullptr;
@@ -101,7 +104,7 @@ ParameterValue typed_scalar(const YAML::Node & node)
   return typed_plain_scalar(node.Scalar());
 }
 
-template <typename T>
+template<typename T>
 std::vector<T> elements_of(const std::vector<ParameterValue> & values)
 {
   std::vector<T> out;
@@ -125,9 +128,9 @@ ParameterValue typed_sequence(const YAML::Node & node, const std::string & origi
     elements.push_back(typed_scalar(element));
     if (elements.back().get_type() != elements.front().get_type()) {
       fail(
-          where(origin, element.Mark()) + ": all elements of a sequence must have the same type, " +
-          "found " + to_string(elements.front().get_type()) + " and " +
-          to_string(elements.back().get_type()));
+        where(origin, element.Mark()) + ": all elements of a sequence must have the same type, " +
+        "found " + to_string(elements.front().get_type()) + " and " +
+        to_string(elements.back().get_type()));
     }
   }
   switch (elements.front().get_type()) {
@@ -158,8 +161,11 @@ ParameterValue typed_value(const YAML::Node & node, const std::string & origin)
 
 /// Collects the parameters below `ros__parameters`; nested maps make dotted names.
 void collect_parameters(
-    const YAML::Node & node, const std::string & prefix, const std::string & node_key,
-    const std::string & origin, std::vector<ParameterEntry> & entries)
+  const YAML::Node & node,
+  const std::string & prefix,
+  const std::string & node_key,
+  const std::string & origin,
+  std::vector<ParameterEntry> & entries)
 {
   if (!node.IsMap()) {
     fail(where(origin, node.Mark()) + ": '" + kParametersKey + "' must hold a map of parameters");
@@ -197,13 +203,14 @@ std::string join_node_key(const std::string & outer, const std::string & key)
 
 /// Walks node names (possibly nested by namespace) down to `ros__parameters`.
 void collect_nodes(
-    const YAML::Node & node, const std::string & node_key, const std::string & origin,
-    std::vector<ParameterEntry> & entries)
+  const YAML::Node & node,
+  const std::string & node_key,
+  const std::string & origin,
+  std::vector<ParameterEntry> & entries)
 {
   if (!node.IsMap()) {
     fail(
-        where(origin, node.Mark()) + ": expected a node name with '" + kParametersKey +
-        "' below it");
+      where(origin, node.Mark()) + ": expected a node name with '" + kParametersKey + "' below it");
   }
   for (const auto & item : node) {
     const std::string key = item.first.as<std::string>();
@@ -321,7 +328,7 @@ bool token_matches(const std::string & pattern, size_t p, const std::string & to
 
 /// A key token "**" stands for any number of name tokens (none included), "*" for exactly one.
 bool tokens_match(
-    const std::vector<std::string> & key, size_t k, const std::vector<std::string> & name, size_t n)
+  const std::vector<std::string> & key, size_t k, const std::vector<std::string> & name, size_t n)
 {
   if (k == key.size()) {
     return n == name.size();
@@ -361,8 +368,9 @@ ParameterValue parse_parameter_value(const std::string & yaml_text)
 }
 
 std::map<std::string, ParameterValue> resolve_parameter_overrides(
-    const std::string & node_fqn, const std::vector<std::string> & parameter_arguments,
-    const std::vector<Parameter> & parameter_overrides)
+  const std::string & node_fqn,
+  const std::vector<std::string> & parameter_arguments,
+  const std::vector<Parameter> & parameter_overrides)
 {
   std::vector<ParameterEntry> entries;
   for (size_t i = 0; i < parameter_arguments.size(); ++i) {

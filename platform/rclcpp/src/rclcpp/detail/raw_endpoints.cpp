@@ -19,10 +19,13 @@
 #include "wire/serdata.hpp"
 #include "wire/type_info.hpp"
 
-namespace rclcpp {
-namespace detail {
+namespace rclcpp
+{
+namespace detail
+{
 
-namespace {
+namespace
+{
 
 /// The DDS topic entity of one endpoint together with the sertype Cyclone settled on (interning
 /// may replace ours with an equal one registered earlier).
@@ -36,11 +39,11 @@ Topic create_topic(dds_entity_t participant, const std::string & name, const std
 {
   ddsi_sertype * sertype = wire::create_sertype(type);
   const dds_entity_t topic =
-      dds_create_topic_sertype(participant, name.c_str(), &sertype, nullptr, nullptr, nullptr);
+    dds_create_topic_sertype(participant, name.c_str(), &sertype, nullptr, nullptr, nullptr);
   if (topic < 0) {
     ddsi_sertype_unref(sertype);
     throw exceptions::RCLError(
-        "failed to create DDS topic '" + name + "': " + dds_strretcode(topic));
+      "failed to create DDS topic '" + name + "': " + dds_strretcode(topic));
   }
   return {topic, sertype};
 }
@@ -50,16 +53,20 @@ Topic create_topic(dds_entity_t participant, const std::string & name, const std
 struct EndpointTopic
 {
   EndpointTopic(
-      std::shared_ptr<DomainParticipant> owner, const std::string & dds_topic_name,
-      const rosidl_message_type_support_t * type_support)
-      : participant(std::move(owner))
-      , members(&wire::introspection_members(type_support))
-      , name(dds_topic_name)
+    std::shared_ptr<DomainParticipant> owner,
+    const std::string & dds_topic_name,
+    const rosidl_message_type_support_t * type_support)
+  : participant(std::move(owner)),
+    members(&wire::introspection_members(type_support)),
+    name(dds_topic_name)
   {
     wire::check_supported(*members);
     topic = create_topic(participant->handle(), name, wire::dds_type_name(*members));
   }
-  ~EndpointTopic() { dds_delete(topic.handle); }
+  ~EndpointTopic()
+  {
+    dds_delete(topic.handle);
+  }
   EndpointTopic(const EndpointTopic &) = delete;
   EndpointTopic & operator=(const EndpointTopic &) = delete;
 
@@ -98,7 +105,7 @@ std::string user_data_of(const dds_builtintopic_endpoint_t * endpoint)
   return out;
 }
 
-template <typename ListFn, typename DataFn>
+template<typename ListFn, typename DataFn>
 std::vector<std::string> matched_user_data(dds_entity_t entity, ListFn list, DataFn data)
 {
   std::vector<dds_instance_handle_t> handles(16);
@@ -127,9 +134,9 @@ std::vector<std::string> matched_user_data(dds_entity_t entity, ListFn list, Dat
 size_t matched_publications_count(dds_entity_t reader)
 {
   dds_subscription_matched_status_t status;
-  return dds_get_subscription_matched_status(reader, &status) == DDS_RETCODE_OK
-             ? status.current_count
-             : 0;
+  return dds_get_subscription_matched_status(reader, &status) == DDS_RETCODE_OK ?
+           status.current_count :
+           0;
 }
 
 }  // namespace
@@ -139,9 +146,10 @@ size_t matched_publications_count(dds_entity_t reader)
 struct RawWriter::Impl
 {
   Impl(
-      std::shared_ptr<DomainParticipant> participant, const std::string & dds_topic_name,
-      const rosidl_message_type_support_t * type_support)
-      : endpoint(std::move(participant), dds_topic_name, type_support)
+    std::shared_ptr<DomainParticipant> participant,
+    const std::string & dds_topic_name,
+    const rosidl_message_type_support_t * type_support)
+  : endpoint(std::move(participant), dds_topic_name, type_support)
   {
   }
 
@@ -150,23 +158,26 @@ struct RawWriter::Impl
 };
 
 RawWriter::RawWriter(
-    std::shared_ptr<DomainParticipant> participant, const std::string & dds_topic_name,
-    const rosidl_message_type_support_t * type_support, const QoS & qos,
-    const EndpointOptions & options)
-    : impl_(std::make_unique<Impl>(std::move(participant), dds_topic_name, type_support))
+  std::shared_ptr<DomainParticipant> participant,
+  const std::string & dds_topic_name,
+  const rosidl_message_type_support_t * type_support,
+  const QoS & qos,
+  const EndpointOptions & options)
+: impl_(std::make_unique<Impl>(std::move(participant), dds_topic_name, type_support))
 {
   const wire::DdsQos dds_qos = wire::make_endpoint_qos(qos, options.user_data, false);
   impl_->writer = dds_create_writer(
-      impl_->endpoint.participant->publisher(), impl_->endpoint.topic.handle, dds_qos.get(),
-      nullptr);
+    impl_->endpoint.participant->publisher(), impl_->endpoint.topic.handle, dds_qos.get(), nullptr);
   if (impl_->writer < 0) {
     throw exceptions::RCLError(
-        "failed to create DDS writer for '" + dds_topic_name +
-        "': " + dds_strretcode(impl_->writer));
+      "failed to create DDS writer for '" + dds_topic_name + "': " + dds_strretcode(impl_->writer));
   }
 }
 
-RawWriter::~RawWriter() { dds_delete(impl_->writer); }
+RawWriter::~RawWriter()
+{
+  dds_delete(impl_->writer);
+}
 
 void RawWriter::write(const void * message, const RequestHeader * header)
 {
@@ -175,12 +186,12 @@ void RawWriter::write(const void * message, const RequestHeader * header)
     throw exceptions::RCLError("message for '" + impl_->endpoint.name + "' is too large");
   }
   wire::CdrSerdata * sample =
-      wire::create_serdata(impl_->endpoint.topic.sertype, static_cast<uint32_t>(size));
+    wire::create_serdata(impl_->endpoint.topic.sertype, static_cast<uint32_t>(size));
   wire::serialize(*impl_->endpoint.members, message, header, sample->bytes, size);
   const dds_return_t ret = dds_writecdr(impl_->writer, sample);  // takes over the reference
   if (ret < 0) {
     throw exceptions::RCLError(
-        "failed to publish on '" + impl_->endpoint.name + "': " + dds_strretcode(ret));
+      "failed to publish on '" + impl_->endpoint.name + "': " + dds_strretcode(ret));
   }
 }
 
@@ -190,37 +201,50 @@ void RawWriter::write_serialized(const uint8_t * data, size_t size)
   const dds_return_t ret = dds_write(impl_->writer, &raw);
   if (ret < 0) {
     throw exceptions::RCLError(
-        "failed to publish on '" + impl_->endpoint.name + "': " + dds_strretcode(ret));
+      "failed to publish on '" + impl_->endpoint.name + "': " + dds_strretcode(ret));
   }
 }
 
 size_t RawWriter::matched_count() const
 {
   dds_publication_matched_status_t status;
-  return dds_get_publication_matched_status(impl_->writer, &status) == DDS_RETCODE_OK
-             ? status.current_count
-             : 0;
+  return dds_get_publication_matched_status(impl_->writer, &status) == DDS_RETCODE_OK ?
+           status.current_count :
+           0;
 }
 
 std::vector<std::string> RawWriter::matched_reader_user_data() const
 {
   return matched_user_data(
-      impl_->writer, dds_get_matched_subscriptions, dds_get_matched_subscription_data);
+    impl_->writer, dds_get_matched_subscriptions, dds_get_matched_subscription_data);
 }
 
-Guid RawWriter::guid() const { return guid_of(impl_->writer); }
-uint64_t RawWriter::instance_handle() const { return instance_handle_of(impl_->writer); }
-int32_t RawWriter::handle() const { return impl_->writer; }
-const std::string & RawWriter::topic_name() const { return impl_->endpoint.name; }
+Guid RawWriter::guid() const
+{
+  return guid_of(impl_->writer);
+}
+uint64_t RawWriter::instance_handle() const
+{
+  return instance_handle_of(impl_->writer);
+}
+int32_t RawWriter::handle() const
+{
+  return impl_->writer;
+}
+const std::string & RawWriter::topic_name() const
+{
+  return impl_->endpoint.name;
+}
 
 // ---------------------------------------------------------------------------------------------
 
 struct RawReader::Impl
 {
   Impl(
-      std::shared_ptr<DomainParticipant> participant, const std::string & dds_topic_name,
-      const rosidl_message_type_support_t * type_support)
-      : endpoint(std::move(participant), dds_topic_name, type_support)
+    std::shared_ptr<DomainParticipant> participant,
+    const std::string & dds_topic_name,
+    const rosidl_message_type_support_t * type_support)
+  : endpoint(std::move(participant), dds_topic_name, type_support)
   {
   }
 
@@ -252,20 +276,23 @@ struct RawReader::Impl
 };
 
 RawReader::RawReader(
-    std::shared_ptr<DomainParticipant> participant, const std::string & dds_topic_name,
-    const rosidl_message_type_support_t * type_support, const QoS & qos,
-    const EndpointOptions & options)
-    : impl_(std::make_unique<Impl>(std::move(participant), dds_topic_name, type_support))
+  std::shared_ptr<DomainParticipant> participant,
+  const std::string & dds_topic_name,
+  const rosidl_message_type_support_t * type_support,
+  const QoS & qos,
+  const EndpointOptions & options)
+: impl_(std::make_unique<Impl>(std::move(participant), dds_topic_name, type_support))
 {
   const wire::DdsQos dds_qos =
-      wire::make_endpoint_qos(qos, options.user_data, options.ignore_local_publications);
+    wire::make_endpoint_qos(qos, options.user_data, options.ignore_local_publications);
   impl_->reader = dds_create_reader(
-      impl_->endpoint.participant->subscriber(), impl_->endpoint.topic.handle, dds_qos.get(),
-      nullptr);
+    impl_->endpoint.participant->subscriber(),
+    impl_->endpoint.topic.handle,
+    dds_qos.get(),
+    nullptr);
   if (impl_->reader < 0) {
     throw exceptions::RCLError(
-        "failed to create DDS reader for '" + dds_topic_name +
-        "': " + dds_strretcode(impl_->reader));
+      "failed to create DDS reader for '" + dds_topic_name + "': " + dds_strretcode(impl_->reader));
   }
   impl_->read_condition = dds_create_readcondition(impl_->reader, DDS_ANY_STATE);
   if (impl_->read_condition < 0) {
@@ -286,30 +313,34 @@ bool RawReader::take(void * message, RequestHeader * header, SampleInfo * info)
     const auto * cdr = static_cast<const wire::CdrSerdata *>(sample);
     std::string error;
     const bool ok =
-        wire::deserialize(*impl_->endpoint.members, cdr->bytes, cdr->size, message, header, error);
+      wire::deserialize(*impl_->endpoint.members, cdr->bytes, cdr->size, message, header, error);
     ddsi_serdata_unref(sample);
     if (ok) {
       return true;
     }
     detail::log_message(
-        get_logger("rclcpp"), Logger::Level::Warn,
-        "dropped a malformed sample on topic '" + impl_->endpoint.name + "': " + error);
+      get_logger("rclcpp"),
+      Logger::Level::Warn,
+      "dropped a malformed sample on topic '" + impl_->endpoint.name + "': " + error);
   }
   return false;
 }
 
-size_t RawReader::matched_count() const { return matched_publications_count(impl_->reader); }
+size_t RawReader::matched_count() const
+{
+  return matched_publications_count(impl_->reader);
+}
 
 std::vector<std::string> RawReader::matched_writer_user_data() const
 {
   return matched_user_data(
-      impl_->reader, dds_get_matched_publications, dds_get_matched_publication_data);
+    impl_->reader, dds_get_matched_publications, dds_get_matched_publication_data);
 }
 
 std::optional<std::string> RawReader::matched_writer_user_data(uint64_t publication_handle) const
 {
   dds_builtintopic_endpoint_t * endpoint =
-      dds_get_matched_publication_data(impl_->reader, publication_handle);
+    dds_get_matched_publication_data(impl_->reader, publication_handle);
   if (endpoint == nullptr) {
     return std::nullopt;
   }
@@ -318,11 +349,26 @@ std::optional<std::string> RawReader::matched_writer_user_data(uint64_t publicat
   return user_data;
 }
 
-int32_t RawReader::wait_entity() const { return impl_->read_condition; }
-Guid RawReader::guid() const { return guid_of(impl_->reader); }
-uint64_t RawReader::instance_handle() const { return instance_handle_of(impl_->reader); }
-int32_t RawReader::handle() const { return impl_->reader; }
-const std::string & RawReader::topic_name() const { return impl_->endpoint.name; }
+int32_t RawReader::wait_entity() const
+{
+  return impl_->read_condition;
+}
+Guid RawReader::guid() const
+{
+  return guid_of(impl_->reader);
+}
+uint64_t RawReader::instance_handle() const
+{
+  return instance_handle_of(impl_->reader);
+}
+int32_t RawReader::handle() const
+{
+  return impl_->reader;
+}
+const std::string & RawReader::topic_name() const
+{
+  return impl_->endpoint.name;
+}
 
 // ---------------------------------------------------------------------------------------------
 

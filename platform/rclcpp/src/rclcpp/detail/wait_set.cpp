@@ -10,20 +10,28 @@
 #include "dds/dds.h"
 #include "rclcpp/exceptions.hpp"
 
-namespace rclcpp {
-namespace detail {
+namespace rclcpp
+{
+namespace detail
+{
 
 GuardCondition::GuardCondition() : handle_(dds_create_guardcondition(DDS_CYCLONEDDS_HANDLE))
 {
   if (handle_ < 0) {
     throw exceptions::RCLError(
-        std::string("failed to create a guard condition: ") + dds_strretcode(handle_));
+      std::string("failed to create a guard condition: ") + dds_strretcode(handle_));
   }
 }
 
-GuardCondition::~GuardCondition() { dds_delete(handle_); }
+GuardCondition::~GuardCondition()
+{
+  dds_delete(handle_);
+}
 
-void GuardCondition::trigger() { dds_set_guardcondition(handle_, true); }
+void GuardCondition::trigger()
+{
+  dds_set_guardcondition(handle_, true);
+}
 
 bool GuardCondition::reset()
 {
@@ -36,18 +44,24 @@ WaitSet::WaitSet() : handle_(dds_create_waitset(DDS_CYCLONEDDS_HANDLE))
 {
   if (handle_ < 0) {
     throw exceptions::RCLError(
-        std::string("failed to create a wait set: ") + dds_strretcode(handle_));
+      std::string("failed to create a wait set: ") + dds_strretcode(handle_));
   }
 }
 
-WaitSet::~WaitSet() { dds_delete(handle_); }
+WaitSet::~WaitSet()
+{
+  dds_delete(handle_);
+}
 
 bool WaitSet::attach(int32_t entity, intptr_t key)
 {
   return dds_waitset_attach(handle_, entity, key) == DDS_RETCODE_OK;
 }
 
-void WaitSet::detach(int32_t entity) { dds_waitset_detach(handle_, entity); }
+void WaitSet::detach(int32_t entity)
+{
+  dds_waitset_detach(handle_, entity);
+}
 
 void WaitSet::wait(std::chrono::nanoseconds timeout, std::vector<intptr_t> & triggered)
 {

@@ -10,11 +10,13 @@
 #include "rclcpp/utilities.hpp"
 #include "rcpputils/scope_exit.hpp"
 
-namespace rclcpp {
-namespace executors {
+namespace rclcpp
+{
+namespace executors
+{
 
 SingleThreadedExecutor::SingleThreadedExecutor(const rclcpp::ExecutorOptions & options)
-    : rclcpp::Executor(options)
+: rclcpp::Executor(options)
 {
 }
 

@@ -16,8 +16,10 @@
 #include "rclcpp/detail/wait_set.hpp"
 #include "rclcpp/exceptions.hpp"
 
-namespace rclcpp {
-namespace node_interfaces {
+namespace rclcpp
+{
+namespace node_interfaces
+{
 
 struct NodeBase::Impl
 {
@@ -41,19 +43,21 @@ struct NodeBase::Impl
 };
 
 NodeBase::NodeBase(
-    const std::string & node_name, const std::string & namespace_,
-    rclcpp::Context::SharedPtr context, const rclcpp::NodeOptions & node_options)
-    : impl_(std::make_unique<Impl>())
+  const std::string & node_name,
+  const std::string & namespace_,
+  rclcpp::Context::SharedPtr context,
+  const rclcpp::NodeOptions & node_options)
+: impl_(std::make_unique<Impl>())
 {
   if (!context || !context->is_valid()) {
     throw exceptions::RCLError(
-        "the given context is not valid, either rclcpp::init() was not called or "
-        "rclcpp::shutdown() was called");
+      "the given context is not valid, either rclcpp::init() was not called or "
+      "rclcpp::shutdown() was called");
   }
   impl_->context = context;
   impl_->use_global_arguments = node_options.use_global_arguments();
   impl_->local_arguments =
-      std::make_shared<detail::RosArguments>(detail::parse_ros_arguments(node_options.arguments()));
+    std::make_shared<detail::RosArguments>(detail::parse_ros_arguments(node_options.arguments()));
   const detail::RosArguments * local = impl_->local_arguments.get();
   const detail::RosArguments * global = impl_->global_arguments();
 
@@ -63,27 +67,28 @@ NodeBase::NodeBase(
   impl_->name = detail::remap_node_name(local, global, node_name);
   if (auto error = names::validate_node_name(impl_->name)) {
     throw exceptions::InvalidNodeNameError(
-        impl_->name.c_str(), error->message.c_str(), error->index);
+      impl_->name.c_str(), error->message.c_str(), error->index);
   }
   const auto remapped_namespace = detail::remap_namespace(local, global, node_name);
   impl_->namespace_ = names::normalize_namespace(remapped_namespace.value_or(namespace_));
   if (auto error = names::validate_namespace(impl_->namespace_)) {
     throw exceptions::InvalidNamespaceError(
-        impl_->namespace_.c_str(), error->message.c_str(), error->index);
+      impl_->namespace_.c_str(), error->message.c_str(), error->index);
   }
   impl_->fully_qualified_name =
-      impl_->namespace_ == "/" ? "/" + impl_->name : impl_->namespace_ + "/" + impl_->name;
+    impl_->namespace_ == "/" ? "/" + impl_->name : impl_->namespace_ + "/" + impl_->name;
 
   for (const detail::RosArguments * arguments : {global, local}) {
     if (arguments != nullptr) {
       impl_->parameter_arguments.insert(
-          impl_->parameter_arguments.end(), arguments->parameter_tokens.begin(),
-          arguments->parameter_tokens.end());
+        impl_->parameter_arguments.end(),
+        arguments->parameter_tokens.begin(),
+        arguments->parameter_tokens.end());
     }
   }
   impl_->participant = context->get_participant();
   impl_->participant->graph().add_node(
-      static_cast<const NodeBaseInterface *>(this), impl_->namespace_, impl_->name);
+    static_cast<const NodeBaseInterface *>(this), impl_->namespace_, impl_->name);
 }
 
 NodeBase::~NodeBase()
@@ -91,20 +96,29 @@ NodeBase::~NodeBase()
   impl_->participant->graph().remove_node(static_cast<const NodeBaseInterface *>(this));
 }
 
-const char * NodeBase::get_name() const { return impl_->name.c_str(); }
-const char * NodeBase::get_namespace() const { return impl_->namespace_.c_str(); }
+const char * NodeBase::get_name() const
+{
+  return impl_->name.c_str();
+}
+const char * NodeBase::get_namespace() const
+{
+  return impl_->namespace_.c_str();
+}
 const char * NodeBase::get_fully_qualified_name() const
 {
   return impl_->fully_qualified_name.c_str();
 }
-rclcpp::Context::SharedPtr NodeBase::get_context() { return impl_->context; }
+rclcpp::Context::SharedPtr NodeBase::get_context()
+{
+  return impl_->context;
+}
 std::atomic_bool & NodeBase::get_associated_with_executor_atomic()
 {
   return impl_->associated_with_executor;
 }
 
 std::string NodeBase::resolve_topic_or_service_name(
-    const std::string & name, bool is_service, bool only_expand) const
+  const std::string & name, bool is_service, bool only_expand) const
 {
   const char * kind = is_service ? "service" : "topic";
   auto fail = [&](const names::NameError & error) {
@@ -122,8 +136,12 @@ std::string NodeBase::resolve_topic_or_service_name(
   }
   if (!only_expand) {
     expanded = detail::remap_name(
-        impl_->local_arguments.get(), impl_->global_arguments(), expanded, is_service, impl_->name,
-        impl_->namespace_);
+      impl_->local_arguments.get(),
+      impl_->global_arguments(),
+      expanded,
+      is_service,
+      impl_->name,
+      impl_->namespace_);
   }
   if (auto error = names::validate_full_topic_name(expanded, kind)) {
     fail(*error);
@@ -147,10 +165,11 @@ void NodeBase::add_executable(const std::shared_ptr<detail::Executable> & execut
     std::lock_guard<std::mutex> lock(impl_->executables_mutex);
     auto & list = impl_->executables;
     list.erase(
-        std::remove_if(
-            list.begin(), list.end(),
-            [](const std::weak_ptr<detail::Executable> & e) { return e.expired(); }),
-        list.end());
+      std::remove_if(
+        list.begin(),
+        list.end(),
+        [](const std::weak_ptr<detail::Executable> & e) { return e.expired(); }),
+      list.end());
     list.push_back(executable);
   }
   impl_->notify_guard_condition.trigger();

@@ -10,14 +10,18 @@
 #include "graph_queries.hpp"
 #include "rclcpp/detail/builtin_endpoints.hpp"
 
-namespace rclcpp {
-namespace node_interfaces {
+namespace rclcpp
+{
+namespace node_interfaces
+{
 
-namespace {
+namespace
+{
 
 size_t count_endpoints(
-    const NodeBaseInterface & node_base, const std::string & topic_name,
-    detail::BuiltinEndpointReader::Kind kind)
+  const NodeBaseInterface & node_base,
+  const std::string & topic_name,
+  detail::BuiltinEndpointReader::Kind kind)
 {
   const std::string dds_name = "rt" + node_base.resolve_topic_or_service_name(topic_name, false);
   detail::BuiltinEndpointReader reader(node_base.get_participant(), kind);
@@ -30,7 +34,9 @@ size_t count_endpoints(
 
 }  // namespace
 
-NodeGraph::NodeGraph(NodeBaseInterface * node_base) : node_base_(node_base) {}
+NodeGraph::NodeGraph(NodeBaseInterface * node_base) : node_base_(node_base)
+{
+}
 
 std::vector<std::string> NodeGraph::get_node_names() const
 {
@@ -50,13 +56,13 @@ std::map<std::string, std::vector<std::string>> NodeGraph::get_service_names_and
 size_t NodeGraph::count_publishers(const std::string & topic_name) const
 {
   return count_endpoints(
-      *node_base_, topic_name, detail::BuiltinEndpointReader::Kind::Publications);
+    *node_base_, topic_name, detail::BuiltinEndpointReader::Kind::Publications);
 }
 
 size_t NodeGraph::count_subscribers(const std::string & topic_name) const
 {
   return count_endpoints(
-      *node_base_, topic_name, detail::BuiltinEndpointReader::Kind::Subscriptions);
+    *node_base_, topic_name, detail::BuiltinEndpointReader::Kind::Subscriptions);
 }
 
 }  // namespace node_interfaces

@@ -22,9 +22,12 @@
 #include "rclcpp/qos.hpp"
 #include "rcpputils/scope_exit.hpp"
 
-namespace rclcpp {
-namespace node_interfaces {
-namespace {
+namespace rclcpp
+{
+namespace node_interfaces
+{
+namespace
+{
 
 using rcl_interfaces::msg::ParameterDescriptor;
 using rcl_interfaces::msg::SetParametersResult;
@@ -45,11 +48,11 @@ SetParametersResult failure(const std::string & reason)
 }
 
 SetParametersResult wrong_type(
-    const std::string & name, ParameterType declared_type, ParameterType new_type)
+  const std::string & name, ParameterType declared_type, ParameterType new_type)
 {
   return failure(
-      "Wrong parameter type, parameter {" + name + "} is of type {" + to_string(declared_type) +
-      "}, setting it to {" + to_string(new_type) + "} is not allowed.");
+    "Wrong parameter type, parameter {" + name + "} is of type {" + to_string(declared_type) +
+    "}, setting it to {" + to_string(new_type) + "} is not allowed.");
 }
 
 /// Equal within a few hundred ulps, so that range bounds and steps given in decimal still match.
@@ -57,12 +60,12 @@ bool nearly_equal(double a, double b)
 {
   const double scale = std::max(std::fabs(a), std::fabs(b));
   return std::fabs(a - b) <= std::max(
-                                 scale * std::numeric_limits<double>::epsilon() * 100.0,
-                                 std::numeric_limits<double>::min());
+                               scale * std::numeric_limits<double>::epsilon() * 100.0,
+                               std::numeric_limits<double>::min());
 }
 
 SetParametersResult check_range(
-    const ParameterDescriptor & descriptor, const ParameterValue & value)
+  const ParameterDescriptor & descriptor, const ParameterValue & value)
 {
   if (!descriptor.integer_range.empty() && value.get_type() == PARAMETER_INTEGER) {
     const auto & range = descriptor.integer_range.front();
@@ -89,13 +92,13 @@ SetParametersResult check_range(
     // Written so that NaN fails too.
     if (!(v >= range.from_value && v <= range.to_value)) {
       return failure(
-          "Parameter {" + descriptor.name + "} doesn't comply with floating point range.");
+        "Parameter {" + descriptor.name + "} doesn't comply with floating point range.");
     }
     if (range.step != 0.0) {
       const double steps = std::round((v - range.from_value) / range.step);
       if (!nearly_equal(v, range.from_value + steps * range.step)) {
         return failure(
-            "Parameter {" + descriptor.name + "} doesn't comply with floating point range.");
+          "Parameter {" + descriptor.name + "} doesn't comply with floating point range.");
       }
     }
   }
@@ -152,7 +155,7 @@ public:
   {
     if (!allowed) {
       throw exceptions::ParameterModifiedInCallbackException(
-          "cannot set or declare a parameter, or change the callback from within set callback");
+        "cannot set or declare a parameter, or change the callback from within set callback");
     }
   }
 };
@@ -160,29 +163,31 @@ public:
 }  // namespace
 
 NodeParameters::NodeParameters(
-    const NodeBaseInterface::SharedPtr & node_base,
-    const NodeTopicsInterface::SharedPtr & node_topics,
-    const NodeServicesInterface::SharedPtr & node_services,
-    const std::map<std::string, rclcpp::ParameterValue> & parameter_overrides,
-    bool start_parameter_services, bool start_parameter_event_publisher,
-    const rclcpp::QoS & parameter_event_qos, bool allow_undeclared_parameters,
-    bool automatically_declare_parameters_from_overrides)
-    : node_base_(node_base)
-    , parameter_overrides_(parameter_overrides)
-    , allow_undeclared_(allow_undeclared_parameters)
+  const NodeBaseInterface::SharedPtr & node_base,
+  const NodeTopicsInterface::SharedPtr & node_topics,
+  const NodeServicesInterface::SharedPtr & node_services,
+  const std::map<std::string, rclcpp::ParameterValue> & parameter_overrides,
+  bool start_parameter_services,
+  bool start_parameter_event_publisher,
+  const rclcpp::QoS & parameter_event_qos,
+  bool allow_undeclared_parameters,
+  bool automatically_declare_parameters_from_overrides)
+: node_base_(node_base),
+  parameter_overrides_(parameter_overrides),
+  allow_undeclared_(allow_undeclared_parameters)
 {
   if (start_parameter_event_publisher) {
     events_publisher_ = rclcpp::create_publisher<rcl_interfaces::msg::ParameterEvent>(
-        node_topics, "/parameter_events", parameter_event_qos);
+      node_topics, "/parameter_events", parameter_event_qos);
     // ROS 2 tools list these read-only parameters on every node with parameter events.
     ParameterDescriptor read_only;
     read_only.read_only = true;
     const std::string prefix = "qos_overrides./parameter_events.publisher.";
     const std::map<std::string, ParameterValue> policies = {
-        {"depth", ParameterValue(static_cast<int64_t>(parameter_event_qos.depth()))},
-        {"durability", ParameterValue(policy_name(parameter_event_qos.durability()))},
-        {"history", ParameterValue(policy_name(parameter_event_qos.history()))},
-        {"reliability", ParameterValue(policy_name(parameter_event_qos.reliability()))},
+      {"depth", ParameterValue(static_cast<int64_t>(parameter_event_qos.depth()))},
+      {"durability", ParameterValue(policy_name(parameter_event_qos.durability()))},
+      {"history", ParameterValue(policy_name(parameter_event_qos.history()))},
+      {"reliability", ParameterValue(policy_name(parameter_event_qos.reliability()))},
     };
     for (const auto & [policy, value] : policies) {
       declare_parameter(prefix + policy, value, read_only, true);
@@ -205,32 +210,39 @@ NodeParameters::NodeParameters(
 NodeParameters::~NodeParameters() = default;
 
 const ParameterValue & NodeParameters::declare_parameter(
-    const std::string & name, const ParameterValue & default_value,
-    const ParameterDescriptor & parameter_descriptor, bool ignore_override)
+  const std::string & name,
+  const ParameterValue & default_value,
+  const ParameterDescriptor & parameter_descriptor,
+  bool ignore_override)
 {
   return declare_with_type(
-      name, PARAMETER_NOT_SET, default_value, parameter_descriptor, ignore_override);
+    name, PARAMETER_NOT_SET, default_value, parameter_descriptor, ignore_override);
 }
 
 const ParameterValue & NodeParameters::declare_parameter(
-    const std::string & name, ParameterType type, const ParameterDescriptor & parameter_descriptor,
-    bool ignore_override)
+  const std::string & name,
+  ParameterType type,
+  const ParameterDescriptor & parameter_descriptor,
+  bool ignore_override)
 {
   if (type == PARAMETER_NOT_SET) {
     throw std::invalid_argument(
-        "declare_parameter(): the provided parameter type cannot be rclcpp::PARAMETER_NOT_SET");
+      "declare_parameter(): the provided parameter type cannot be rclcpp::PARAMETER_NOT_SET");
   }
   if (parameter_descriptor.dynamic_typing) {
     throw std::invalid_argument(
-        "declare_parameter(): cannot declare parameter of specific type and pass descriptor with "
-        "`dynamic_typing=true`");
+      "declare_parameter(): cannot declare parameter of specific type and pass descriptor with "
+      "`dynamic_typing=true`");
   }
   return declare_with_type(name, type, ParameterValue(), parameter_descriptor, ignore_override);
 }
 
 const ParameterValue & NodeParameters::declare_with_type(
-    const std::string & name, ParameterType type, const ParameterValue & default_value,
-    ParameterDescriptor descriptor, bool ignore_override)
+  const std::string & name,
+  ParameterType type,
+  const ParameterValue & default_value,
+  ParameterDescriptor descriptor,
+  bool ignore_override)
 {
   std::lock_guard<std::recursive_mutex> lock(mutex_);
   ModificationGuard guard(modification_allowed_);
@@ -239,7 +251,7 @@ const ParameterValue & NodeParameters::declare_with_type(
   }
   if (parameters_.count(name) != 0) {
     throw exceptions::ParameterAlreadyDeclaredException(
-        "parameter '" + name + "' has already been declared");
+      "parameter '" + name + "' has already been declared");
   }
   descriptor.name = name;
   if (descriptor.dynamic_typing) {
@@ -250,7 +262,7 @@ const ParameterValue & NodeParameters::declare_with_type(
     }
     if (type == PARAMETER_NOT_SET) {
       throw exceptions::InvalidParameterTypeException(
-          name, "cannot declare a statically typed parameter with an uninitialized value");
+        name, "cannot declare a statically typed parameter with an uninitialized value");
     }
     descriptor.type = type;
   }
@@ -274,7 +286,7 @@ const ParameterValue & NodeParameters::declare_with_type(
       throw exceptions::InvalidParameterTypeException(name, applied.result.reason);
     }
     throw exceptions::InvalidParameterValueException(
-        "parameter '" + name + "' could not be set: " + applied.result.reason);
+      "parameter '" + name + "' could not be set: " + applied.result.reason);
   }
   parameters_.insert(*staged.begin());
 
@@ -291,15 +303,15 @@ void NodeParameters::undeclare_parameter(const std::string & name)
   const auto it = parameters_.find(name);
   if (it == parameters_.end()) {
     throw exceptions::ParameterNotDeclaredException(
-        "cannot undeclare parameter '" + name + "' which has not yet been declared");
+      "cannot undeclare parameter '" + name + "' which has not yet been declared");
   }
   if (it->second.descriptor.read_only) {
     throw exceptions::ParameterImmutableException(
-        "cannot undeclare parameter '" + name + "' because it is read-only");
+      "cannot undeclare parameter '" + name + "' because it is read-only");
   }
   if (!it->second.descriptor.dynamic_typing) {
     throw exceptions::InvalidParameterTypeException(
-        name, "cannot undeclare an statically typed parameter");
+      name, "cannot undeclare an statically typed parameter");
   }
   parameters_.erase(it);
 }
@@ -311,7 +323,7 @@ bool NodeParameters::has_parameter(const std::string & name) const
 }
 
 std::vector<SetParametersResult> NodeParameters::set_parameters(
-    const std::vector<Parameter> & parameters)
+  const std::vector<Parameter> & parameters)
 {
   std::vector<SetParametersResult> results;
   results.reserve(parameters.size());
@@ -322,7 +334,7 @@ std::vector<SetParametersResult> NodeParameters::set_parameters(
 }
 
 SetParametersResult NodeParameters::set_parameters_atomically(
-    const std::vector<Parameter> & parameters)
+  const std::vector<Parameter> & parameters)
 {
   std::lock_guard<std::recursive_mutex> lock(mutex_);
   ModificationGuard guard(modification_allowed_);
@@ -338,7 +350,7 @@ SetParametersResult NodeParameters::set_parameters_atomically(
     if (it == parameters_.end()) {
       if (!allow_undeclared_) {
         throw exceptions::ParameterNotDeclaredException(
-            "parameter '" + name + "' cannot be set because it was not declared");
+          "parameter '" + name + "' cannot be set because it was not declared");
       }
       // Declared on the fly, with the type of the value it is set to.
       ParameterDescriptor descriptor;
@@ -370,7 +382,7 @@ SetParametersResult NodeParameters::set_parameters_atomically(
       const bool is_new = parameters_.count(name) == 0;
       parameters_[name] = staged.at(name);
       (is_new ? event.new_parameters : event.changed_parameters)
-          .push_back(parameter.to_parameter_msg());
+        .push_back(parameter.to_parameter_msg());
     }
   }
   publish_event(event);
@@ -378,7 +390,7 @@ SetParametersResult NodeParameters::set_parameters_atomically(
 }
 
 NodeParameters::ApplyResult NodeParameters::apply_atomically(
-    const std::vector<Parameter> & parameters, ParameterStore & store)
+  const std::vector<Parameter> & parameters, ParameterStore & store)
 {
   for (const auto & parameter : parameters) {
     const ParameterDescriptor & descriptor = store.at(parameter.get_name()).descriptor;
@@ -471,14 +483,15 @@ bool NodeParameters::get_parameter(const std::string & name, Parameter & paramet
 }
 
 bool NodeParameters::get_parameters_by_prefix(
-    const std::string & prefix, std::map<std::string, Parameter> & parameters) const
+  const std::string & prefix, std::map<std::string, Parameter> & parameters) const
 {
   std::lock_guard<std::recursive_mutex> lock(mutex_);
   const std::string dotted_prefix = prefix.empty() ? prefix : prefix + ".";
   bool found = false;
   for (const auto & [name, info] : parameters_) {
-    if (name.size() > dotted_prefix.size() &&
-        name.compare(0, dotted_prefix.size(), dotted_prefix) == 0) {
+    if (
+      name.size() > dotted_prefix.size() &&
+      name.compare(0, dotted_prefix.size(), dotted_prefix) == 0) {
       parameters[name.substr(dotted_prefix.size())] = Parameter(name, info.value);
       found = true;
     }
@@ -487,7 +500,7 @@ bool NodeParameters::get_parameters_by_prefix(
 }
 
 std::vector<ParameterDescriptor> NodeParameters::describe_parameters(
-    const std::vector<std::string> & names) const
+  const std::vector<std::string> & names) const
 {
   std::lock_guard<std::recursive_mutex> lock(mutex_);
   std::vector<ParameterDescriptor> results;
@@ -508,7 +521,7 @@ std::vector<ParameterDescriptor> NodeParameters::describe_parameters(
 }
 
 std::vector<uint8_t> NodeParameters::get_parameter_types(
-    const std::vector<std::string> & names) const
+  const std::vector<std::string> & names) const
 {
   std::lock_guard<std::recursive_mutex> lock(mutex_);
   std::vector<uint8_t> results;
@@ -527,7 +540,7 @@ std::vector<uint8_t> NodeParameters::get_parameter_types(
 }
 
 rcl_interfaces::msg::ListParametersResult NodeParameters::list_parameters(
-    const std::vector<std::string> & prefixes, uint64_t depth) const
+  const std::vector<std::string> & prefixes, uint64_t depth) const
 {
   using rcl_interfaces::srv::ListParameters;
   const char separator = '.';
@@ -542,14 +555,14 @@ rcl_interfaces::msg::ListParametersResult NodeParameters::list_parameters(
     const std::string & name = entry.first;
     const bool listed_by_default = prefixes.empty() && within_depth(name);
     const bool under_a_prefix =
-        std::any_of(prefixes.begin(), prefixes.end(), [&](const std::string & prefix) {
-          if (name == prefix) {
-            return true;
-          }
-          const std::string dotted = prefix + separator;
-          return name.compare(0, dotted.size(), dotted) == 0 &&
-                 within_depth(name.substr(prefix.size()));
-        });
+      std::any_of(prefixes.begin(), prefixes.end(), [&](const std::string & prefix) {
+        if (name == prefix) {
+          return true;
+        }
+        const std::string dotted = prefix + separator;
+        return name.compare(0, dotted.size(), dotted) == 0 &&
+               within_depth(name.substr(prefix.size()));
+      });
     if (!listed_by_default && !under_a_prefix) {
       continue;
     }
@@ -557,8 +570,9 @@ rcl_interfaces::msg::ListParametersResult NodeParameters::list_parameters(
     const size_t last_separator = name.rfind(separator);
     if (last_separator != std::string::npos) {
       const std::string name_prefix = name.substr(0, last_separator);
-      if (std::find(result.prefixes.begin(), result.prefixes.end(), name_prefix) ==
-          result.prefixes.end()) {
+      if (
+        std::find(result.prefixes.begin(), result.prefixes.end(), name_prefix) ==
+        result.prefixes.end()) {
         result.prefixes.push_back(name_prefix);
       }
     }
@@ -567,7 +581,7 @@ rcl_interfaces::msg::ListParametersResult NodeParameters::list_parameters(
 }
 
 OnSetParametersCallbackHandle::SharedPtr NodeParameters::add_on_set_parameters_callback(
-    OnParametersSetCallbackType callback)
+  OnParametersSetCallbackType callback)
 {
   std::lock_guard<std::recursive_mutex> lock(mutex_);
   ModificationGuard guard(modification_allowed_);
@@ -578,15 +592,16 @@ OnSetParametersCallbackHandle::SharedPtr NodeParameters::add_on_set_parameters_c
 }
 
 void NodeParameters::remove_on_set_parameters_callback(
-    const OnSetParametersCallbackHandle * const handler)
+  const OnSetParametersCallbackHandle * const handler)
 {
   std::lock_guard<std::recursive_mutex> lock(mutex_);
   ModificationGuard guard(modification_allowed_);
   const auto it = std::find_if(
-      on_set_callbacks_.begin(), on_set_callbacks_.end(),
-      [handler](const OnSetParametersCallbackHandle::WeakPtr & weak) {
-        return weak.lock().get() == handler;
-      });
+    on_set_callbacks_.begin(),
+    on_set_callbacks_.end(),
+    [handler](const OnSetParametersCallbackHandle::WeakPtr & weak) {
+      return weak.lock().get() == handler;
+    });
   if (it == on_set_callbacks_.end()) {
     throw std::runtime_error("Callback doesn't exist");
   }

@@ -5,21 +5,25 @@
 
 #include <string>
 
-namespace rclcpp {
-namespace node_interfaces {
+namespace rclcpp
+{
+namespace node_interfaces
+{
 
-NodeServices::NodeServices(NodeBaseInterface * node_base) : node_base_(node_base) {}
+NodeServices::NodeServices(NodeBaseInterface * node_base) : node_base_(node_base)
+{
+}
 
 NodeServices::~NodeServices() = default;
 
 void NodeServices::add_client(
-    rclcpp::ClientBase::SharedPtr client_base_ptr, rclcpp::CallbackGroup::SharedPtr)
+  rclcpp::ClientBase::SharedPtr client_base_ptr, rclcpp::CallbackGroup::SharedPtr)
 {
   node_base_->add_executable(client_base_ptr);
 }
 
 void NodeServices::add_service(
-    rclcpp::ServiceBase::SharedPtr service_base_ptr, rclcpp::CallbackGroup::SharedPtr)
+  rclcpp::ServiceBase::SharedPtr service_base_ptr, rclcpp::CallbackGroup::SharedPtr)
 {
   node_base_->add_executable(service_base_ptr);
 }

@@ -11,12 +11,15 @@
 #include "rosidl_typesupport_introspection_cpp/field_types.hpp"
 #include "wire/cdr_writer.hpp"
 
-namespace rclcpp {
-namespace wire {
+namespace rclcpp
+{
+namespace wire
+{
 
 namespace ts = rosidl_typesupport_introspection_cpp;
 
-namespace {
+namespace
+{
 
 class MalformedSample : public std::runtime_error
 {
@@ -34,7 +37,9 @@ void swap_in_place(uint8_t * data, size_t esize, size_t count)
 class Decoder
 {
 public:
-  Decoder(const uint8_t * body, size_t size, bool swap) : body_(body), size_(size), swap_(swap) {}
+  Decoder(const uint8_t * body, size_t size, bool swap) : body_(body), size_(size), swap_(swap)
+  {
+  }
 
   void message(const MessageMembers & members, uint8_t * base)
   {
@@ -64,8 +69,9 @@ private:
     const uint32_t count = read_u32();
     if (m.is_upper_bound_ && count > m.array_size_) {
       fail(
-          m, "holds " + std::to_string(count) + " elements, more than its bound " +
-                 std::to_string(m.array_size_));
+        m,
+        "holds " + std::to_string(count) + " elements, more than its bound " +
+          std::to_string(m.array_size_));
     }
     const size_t esize = primitive_size(m.type_id_);
     if (m.type_id_ == ts::ROS_TYPE_BOOLEAN) {
@@ -89,13 +95,14 @@ private:
       }
       return;
     }
-    const size_t least = m.type_id_ == ts::ROS_TYPE_STRING
-                             ? 4
-                             : std::max<size_t>(1, minimum_wire_size(nested_members(m)));
+    const size_t least = m.type_id_ == ts::ROS_TYPE_STRING ?
+                           4 :
+                           std::max<size_t>(1, minimum_wire_size(nested_members(m)));
     if (static_cast<size_t>(count) > remaining() / least) {
       fail(
-          m, "claims " + std::to_string(count) + " elements but only " +
-                 std::to_string(remaining()) + " bytes are left");
+        m,
+        "claims " + std::to_string(count) + " elements but only " + std::to_string(remaining()) +
+          " bytes are left");
     }
     m.resize_function(field, count);
     for (uint32_t i = 0; i < count; ++i) {
@@ -177,7 +184,10 @@ private:
     }
   }
 
-  size_t remaining() const { return size_ - position_; }
+  size_t remaining() const
+  {
+    return size_ - position_;
+  }
 
   void align(size_t alignment)
   {
@@ -192,8 +202,8 @@ private:
   {
     if (n > remaining()) {
       throw MalformedSample(
-          "sample truncated: " + std::to_string(n) + " bytes needed at offset " +
-          std::to_string(position_) + ", " + std::to_string(remaining()) + " left");
+        "sample truncated: " + std::to_string(n) + " bytes needed at offset " +
+        std::to_string(position_) + ", " + std::to_string(remaining()) + " left");
     }
   }
 
@@ -201,8 +211,9 @@ private:
   {
     if (n > remaining()) {
       fail(
-          m, "needs " + std::to_string(n) + " bytes but only " + std::to_string(remaining()) +
-                 " are left");
+        m,
+        "needs " + std::to_string(n) + " bytes but only " + std::to_string(remaining()) +
+          " are left");
     }
   }
 
@@ -220,8 +231,12 @@ private:
 }  // namespace
 
 bool deserialize(
-    const MessageMembers & members, const uint8_t * data, size_t size, void * message,
-    detail::RequestHeader * request_header, std::string & error)
+  const MessageMembers & members,
+  const uint8_t * data,
+  size_t size,
+  void * message,
+  detail::RequestHeader * request_header,
+  std::string & error)
 {
   if (size < kEncapsulationSize) {
     error = "sample of " + std::to_string(size) + " bytes has no encapsulation header";
@@ -236,7 +251,7 @@ bool deserialize(
   const bool little_endian = data[1] == 0x01;
   const bool host_little_endian = __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__;
   Decoder decoder(
-      data + kEncapsulationSize, size - kEncapsulationSize, little_endian != host_little_endian);
+    data + kEncapsulationSize, size - kEncapsulationSize, little_endian != host_little_endian);
   try {
     if (request_header != nullptr) {
       // The request header is written raw in the sender's byte order by ROS 2 middlewares.

@@ -11,8 +11,10 @@
 #include "rclcpp/detail/raw_endpoints.hpp"
 #include "wire/type_info.hpp"
 
-namespace rclcpp {
-namespace wire {
+namespace rclcpp
+{
+namespace wire
+{
 
 /// Decodes a received sample (encapsulation header included) into an initialised message.
 ///
@@ -25,8 +27,12 @@ namespace wire {
 /// Returns false and describes the problem in `error` when the sample is malformed; the message is
 /// then left in a valid but unspecified state and must not be delivered.
 bool deserialize(
-    const MessageMembers & members, const uint8_t * data, size_t size, void * message,
-    detail::RequestHeader * request_header, std::string & error);
+  const MessageMembers & members,
+  const uint8_t * data,
+  size_t size,
+  void * message,
+  detail::RequestHeader * request_header,
+  std::string & error);
 
 }  // namespace wire
 }  // namespace rclcpp

@@ -9,21 +9,26 @@
 
 #include "rosidl_typesupport_introspection_cpp/field_types.hpp"
 
-namespace rclcpp {
-namespace wire {
+namespace rclcpp
+{
+namespace wire
+{
 
 namespace ts = rosidl_typesupport_introspection_cpp;
 
-namespace {
+namespace
+{
 
 /// Walks a message through the introspection tables and feeds every wire item to a sink. The sink
 /// either measures (SizeSink) or writes (ByteSink), so both passes share one description of the
 /// encoding rules and can never disagree about the layout.
-template <typename Sink>
+template<typename Sink>
 class Encoder
 {
 public:
-  explicit Encoder(Sink & sink) : sink_(sink) {}
+  explicit Encoder(Sink & sink) : sink_(sink)
+  {
+  }
 
   void message(const MessageMembers & members, const uint8_t * base)
   {
@@ -96,14 +101,25 @@ inline size_t align_up(size_t position, size_t alignment)
 class SizeSink
 {
 public:
-  explicit SizeSink(size_t start) : position(start) {}
-  void put_u32(uint32_t) { position = align_up(position, 4) + 4; }
-  void put_bool(bool) { position += 1; }
+  explicit SizeSink(size_t start) : position(start)
+  {
+  }
+  void put_u32(uint32_t)
+  {
+    position = align_up(position, 4) + 4;
+  }
+  void put_bool(bool)
+  {
+    position += 1;
+  }
   void put_block(const void *, size_t esize, size_t count)
   {
     position = align_up(position, esize) + esize * count;
   }
-  void put_string(const std::string & s) { position = align_up(position, 4) + 4 + s.size() + 1; }
+  void put_string(const std::string & s)
+  {
+    position = align_up(position, 4) + 4 + s.size() + 1;
+  }
 
   size_t position;
 };
@@ -112,9 +128,17 @@ public:
 class ByteSink
 {
 public:
-  ByteSink(uint8_t * body, size_t start) : body_(body), position_(start) {}
-  void put_u32(uint32_t value) { put_block(&value, 4, 1); }
-  void put_bool(bool value) { body_[position_++] = value ? 1 : 0; }
+  ByteSink(uint8_t * body, size_t start) : body_(body), position_(start)
+  {
+  }
+  void put_u32(uint32_t value)
+  {
+    put_block(&value, 4, 1);
+  }
+  void put_bool(bool value)
+  {
+    body_[position_++] = value ? 1 : 0;
+  }
   void put_block(const void * data, size_t esize, size_t count)
   {
     pad_to(esize);
@@ -128,7 +152,10 @@ public:
     position_ += s.size();
     body_[position_++] = 0;
   }
-  size_t position() const { return position_; }
+  size_t position() const
+  {
+    return position_;
+  }
 
 private:
   void pad_to(size_t alignment)
@@ -142,12 +169,15 @@ private:
   size_t position_;
 };
 
-constexpr bool host_is_little_endian() { return __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__; }
+constexpr bool host_is_little_endian()
+{
+  return __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__;
+}
 
 }  // namespace
 
 size_t serialized_size(
-    const MessageMembers & members, const void * message, bool with_request_header)
+  const MessageMembers & members, const void * message, bool with_request_header)
 {
   SizeSink sizer(with_request_header ? kRequestHeaderSize : 0);
   Encoder<SizeSink>(sizer).message(members, static_cast<const uint8_t *>(message));
@@ -155,8 +185,11 @@ size_t serialized_size(
 }
 
 void serialize(
-    const MessageMembers & members, const void * message,
-    const detail::RequestHeader * request_header, uint8_t * out, size_t size)
+  const MessageMembers & members,
+  const void * message,
+  const detail::RequestHeader * request_header,
+  uint8_t * out,
+  size_t size)
 {
   out[0] = 0x00;
   out[1] = host_is_little_endian() ? 0x01 : 0x00;

@@ -7,10 +7,13 @@
 #include <stdexcept>
 #include <string>
 
-namespace rclcpp {
-namespace wire {
+namespace rclcpp
+{
+namespace wire
+{
 
-namespace {
+namespace
+{
 
 dds_duration_t to_dds(const Duration & duration)
 {
@@ -46,8 +49,13 @@ DdsQos make_endpoint_qos(const QoS & qos, const std::string & user_data, bool ig
   if (qos.durability() == DurabilityPolicy::TransientLocal) {
     dds_qset_durability(q.get(), DDS_DURABILITY_TRANSIENT_LOCAL);
     dds_qset_durability_service(
-        q.get(), 0, history_kind, depth, DDS_LENGTH_UNLIMITED, DDS_LENGTH_UNLIMITED,
-        DDS_LENGTH_UNLIMITED);
+      q.get(),
+      0,
+      history_kind,
+      depth,
+      DDS_LENGTH_UNLIMITED,
+      DDS_LENGTH_UNLIMITED,
+      DDS_LENGTH_UNLIMITED);
   } else {
     dds_qset_durability(q.get(), DDS_DURABILITY_VOLATILE);
   }
@@ -59,14 +67,14 @@ DdsQos make_endpoint_qos(const QoS & qos, const std::string & user_data, bool ig
   if (qos.deadline() != unspecified) {
     dds_qset_deadline(q.get(), to_dds(qos.deadline()));
   }
-  const dds_duration_t lease = qos.liveliness_lease_duration() == unspecified
-                                   ? DDS_INFINITY
-                                   : to_dds(qos.liveliness_lease_duration());
+  const dds_duration_t lease = qos.liveliness_lease_duration() == unspecified ?
+                                 DDS_INFINITY :
+                                 to_dds(qos.liveliness_lease_duration());
   dds_qset_liveliness(
-      q.get(),
-      qos.liveliness() == LivelinessPolicy::ManualByTopic ? DDS_LIVELINESS_MANUAL_BY_TOPIC
-                                                          : DDS_LIVELINESS_AUTOMATIC,
-      lease);
+    q.get(),
+    qos.liveliness() == LivelinessPolicy::ManualByTopic ? DDS_LIVELINESS_MANUAL_BY_TOPIC :
+                                                          DDS_LIVELINESS_AUTOMATIC,
+    lease);
 
   if (!user_data.empty()) {
     dds_qset_userdata(q.get(), user_data.data(), user_data.size());

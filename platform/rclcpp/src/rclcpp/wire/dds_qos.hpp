@@ -10,12 +10,17 @@
 #include "dds/dds.h"
 #include "rclcpp/qos.hpp"
 
-namespace rclcpp {
-namespace wire {
+namespace rclcpp
+{
+namespace wire
+{
 
 struct QosDeleter
 {
-  void operator()(dds_qos_t * qos) const { dds_delete_qos(qos); }
+  void operator()(dds_qos_t * qos) const
+  {
+    dds_delete_qos(qos);
+  }
 };
 using DdsQos = std::unique_ptr<dds_qos_t, QosDeleter>;
 

@@ -15,10 +15,13 @@
 #include "wire/serdata.hpp"
 #include "wire/type_info.hpp"
 
-namespace rclcpp {
-namespace wire {
+namespace rclcpp
+{
+namespace wire
+{
 
-namespace {
+namespace
+{
 
 using rmw_dds_common::msg::ParticipantEntitiesInfo;
 
@@ -36,21 +39,21 @@ rmw_dds_common::msg::Gid to_gid(const detail::Guid & guid)
 const MessageMembers & discovery_info_members()
 {
   return introspection_members(
-      rosidl_typesupport_introspection_cpp::get_message_type_support_handle<
-          ParticipantEntitiesInfo>());
+    rosidl_typesupport_introspection_cpp::get_message_type_support_handle<
+      ParticipantEntitiesInfo>());
 }
 
 DiscoveryInfoPublisher::DiscoveryInfoPublisher(
-    dds_entity_t participant, const detail::Guid & participant_guid)
-    : participant_guid_(participant_guid)
+  dds_entity_t participant, const detail::Guid & participant_guid)
+: participant_guid_(participant_guid)
 {
   ddsi_sertype * sertype = create_sertype(dds_type_name(discovery_info_members()));
   topic_ = dds_create_topic_sertype(
-      participant, "ros_discovery_info", &sertype, nullptr, nullptr, nullptr);
+    participant, "ros_discovery_info", &sertype, nullptr, nullptr, nullptr);
   if (topic_ < 0) {
     ddsi_sertype_unref(sertype);
     throw exceptions::RCLError(
-        std::string("failed to create the ros_discovery_info topic: ") + dds_strretcode(topic_));
+      std::string("failed to create the ros_discovery_info topic: ") + dds_strretcode(topic_));
   }
   sertype_ = sertype;
   const DdsQos qos = make_endpoint_qos(rclcpp::QoS(1).transient_local(), "", false);
@@ -58,7 +61,7 @@ DiscoveryInfoPublisher::DiscoveryInfoPublisher(
   if (writer_ < 0) {
     dds_delete(topic_);
     throw exceptions::RCLError(
-        std::string("failed to create the ros_discovery_info writer: ") + dds_strretcode(writer_));
+      std::string("failed to create the ros_discovery_info writer: ") + dds_strretcode(writer_));
   }
 }
 

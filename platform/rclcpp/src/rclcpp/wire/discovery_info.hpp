@@ -12,8 +12,10 @@
 #include "rclcpp/detail/graph_registry.hpp"
 #include "wire/type_info.hpp"
 
-namespace rclcpp {
-namespace wire {
+namespace rclcpp
+{
+namespace wire
+{
 
 /// Introspection of rmw_dds_common/msg/ParticipantEntitiesInfo, the type of "ros_discovery_info",
 /// for both its publisher here and the reader in GraphCache.

@@ -17,8 +17,10 @@
 #include "wire/serdata.hpp"
 #include "wire/type_info.hpp"
 
-namespace rclcpp {
-namespace wire {
+namespace rclcpp
+{
+namespace wire
+{
 
 using rmw_dds_common::msg::ParticipantEntitiesInfo;
 
@@ -26,11 +28,11 @@ GraphCache::GraphCache(dds_entity_t participant)
 {
   ddsi_sertype * sertype = create_sertype(dds_type_name(discovery_info_members()));
   topic_ = dds_create_topic_sertype(
-      participant, "ros_discovery_info", &sertype, nullptr, nullptr, nullptr);
+    participant, "ros_discovery_info", &sertype, nullptr, nullptr, nullptr);
   if (topic_ < 0) {
     ddsi_sertype_unref(sertype);
     throw exceptions::RCLError(
-        std::string("failed to create the ros_discovery_info topic: ") + dds_strretcode(topic_));
+      std::string("failed to create the ros_discovery_info topic: ") + dds_strretcode(topic_));
   }
   // Keep-all, so that no participant's announcement displaces another's before it is taken;
   // the own participant's announcements are not needed (its registry is at hand).
@@ -42,7 +44,7 @@ GraphCache::GraphCache(dds_entity_t participant)
   if (reader < 0) {
     dds_delete(topic_);
     throw exceptions::RCLError(
-        std::string("failed to create the ros_discovery_info reader: ") + dds_strretcode(reader));
+      std::string("failed to create the ros_discovery_info reader: ") + dds_strretcode(reader));
   }
   reader_ = reader;
   take_all();  // announcements that arrived before the listener was in place
@@ -76,18 +78,20 @@ void GraphCache::take_all()
     std::string error;
     const auto * cdr = static_cast<const CdrSerdata *>(sample);
     const bool ok =
-        deserialize(discovery_info_members(), cdr->bytes, cdr->size, &announcement, nullptr, error);
+      deserialize(discovery_info_members(), cdr->bytes, cdr->size, &announcement, nullptr, error);
     ddsi_serdata_unref(sample);
     if (!ok) {
       detail::log_message(
-          get_logger("rclcpp"), Logger::Level::Warn,
-          "dropped a malformed sample on topic 'ros_discovery_info': " + error);
+        get_logger("rclcpp"),
+        Logger::Level::Warn,
+        "dropped a malformed sample on topic 'ros_discovery_info': " + error);
       continue;
     }
     detail::Guid participant;
     std::copy(
-        announcement.gid.data.begin(), announcement.gid.data.begin() + participant.size(),
-        participant.begin());
+      announcement.gid.data.begin(),
+      announcement.gid.data.begin() + participant.size(),
+      participant.begin());
     std::vector<NodeName> nodes;
     for (const auto & node : announcement.node_entities_info_seq) {
       nodes.emplace_back(node.node_namespace, node.node_name);
@@ -98,7 +102,7 @@ void GraphCache::take_all()
 }
 
 std::vector<GraphCache::NodeName> GraphCache::nodes_of(
-    const std::vector<detail::Guid> & participants) const
+  const std::vector<detail::Guid> & participants) const
 {
   std::lock_guard<std::mutex> lock(mutex_);
   std::vector<NodeName> nodes;

@@ -14,8 +14,10 @@
 #include "dds/dds.h"
 #include "rclcpp/detail/domain_participant.hpp"
 
-namespace rclcpp {
-namespace wire {
+namespace rclcpp
+{
+namespace wire
+{
 
 /// What other participants announce on "ros_discovery_info": their nodes. Samples are taken as
 /// they arrive (a Cyclone listener), so the reader's history never grows; each participant's

@@ -11,10 +11,13 @@
 
 #include "dds/ddsi/q_radmin.h"
 
-namespace rclcpp {
-namespace wire {
+namespace rclcpp
+{
+namespace wire
+{
 
-namespace {
+namespace
+{
 
 void serdata_free(ddsi_serdata * d);
 
@@ -32,7 +35,10 @@ CdrSerdata * new_serdata(const ddsi_sertype * type, ddsi_serdata_kind kind, uint
   return d;
 }
 
-uint32_t padded(size_t size) { return static_cast<uint32_t>((size + 3) & ~static_cast<size_t>(3)); }
+uint32_t padded(size_t size)
+{
+  return static_cast<uint32_t>((size + 3) & ~static_cast<size_t>(3));
+}
 
 CdrSerdata * as_cdr(const ddsi_serdata * d)
 {
@@ -46,10 +52,13 @@ bool serdata_eqkey(const ddsi_serdata *, const ddsi_serdata *)
   return true;  // key-less: every sample belongs to the single instance of the topic
 }
 
-uint32_t serdata_size(const ddsi_serdata * d) { return as_cdr(d)->size; }
+uint32_t serdata_size(const ddsi_serdata * d)
+{
+  return as_cdr(d)->size;
+}
 
 ddsi_serdata * serdata_from_ser(
-    const ddsi_sertype * type, ddsi_serdata_kind kind, const nn_rdata * fragchain, size_t size)
+  const ddsi_sertype * type, ddsi_serdata_kind kind, const nn_rdata * fragchain, size_t size)
 {
   if (size > kMaxSampleSize) {
     return nullptr;
@@ -62,7 +71,7 @@ ddsi_serdata * serdata_from_ser(
     const uint32_t end = std::min<uint32_t>(fragchain->maxp1, static_cast<uint32_t>(size));
     if (end > filled && fragchain->min <= filled) {
       const unsigned char * payload =
-          NN_RMSG_PAYLOADOFF(fragchain->rmsg, NN_RDATA_PAYLOAD_OFF(fragchain));
+        NN_RMSG_PAYLOADOFF(fragchain->rmsg, NN_RDATA_PAYLOAD_OFF(fragchain));
       std::memcpy(d->bytes + filled, payload + (filled - fragchain->min), end - filled);
       filled = end;
     }
@@ -76,8 +85,11 @@ ddsi_serdata * serdata_from_ser(
 }
 
 ddsi_serdata * serdata_from_ser_iov(
-    const ddsi_sertype * type, ddsi_serdata_kind kind, ddsrt_msg_iovlen_t niov,
-    const ddsrt_iovec_t * iov, size_t size)
+  const ddsi_sertype * type,
+  ddsi_serdata_kind kind,
+  ddsrt_msg_iovlen_t niov,
+  const ddsrt_iovec_t * iov,
+  size_t size)
 {
   if (size > kMaxSampleSize) {
     return nullptr;
@@ -103,7 +115,7 @@ ddsi_serdata * serdata_from_keyhash(const ddsi_sertype * type, const ddsi_keyhas
 }
 
 ddsi_serdata * serdata_from_sample(
-    const ddsi_sertype * type, ddsi_serdata_kind kind, const void * sample)
+  const ddsi_sertype * type, ddsi_serdata_kind kind, const void * sample)
 {
   if (kind != SDK_DATA) {
     return new_serdata(type, kind, 0);
@@ -124,14 +136,17 @@ void serdata_to_ser(const ddsi_serdata * d, size_t off, size_t sz, void * buf)
 }
 
 ddsi_serdata * serdata_to_ser_ref(
-    const ddsi_serdata * d, size_t off, size_t sz, ddsrt_iovec_t * ref)
+  const ddsi_serdata * d, size_t off, size_t sz, ddsrt_iovec_t * ref)
 {
   ref->iov_base = as_cdr(d)->bytes + off;
   ref->iov_len = static_cast<ddsrt_iov_len_t>(sz);
   return ddsi_serdata_ref(d);
 }
 
-void serdata_to_ser_unref(ddsi_serdata * d, const ddsrt_iovec_t *) { ddsi_serdata_unref(d); }
+void serdata_to_ser_unref(ddsi_serdata * d, const ddsrt_iovec_t *)
+{
+  ddsi_serdata_unref(d);
+}
 
 bool serdata_to_sample(const ddsi_serdata * d, void * sample, void **, void *)
 {
@@ -201,7 +216,9 @@ void sertype_free(ddsi_sertype * type)
 }
 
 // C++ messages are never loaned out or zeroed by Cyclone: samples are taken as serdata.
-void sertype_zero_samples(const ddsi_sertype *, void *, size_t) {}
+void sertype_zero_samples(const ddsi_sertype *, void *, size_t)
+{
+}
 
 void sertype_realloc_samples(void **, const ddsi_sertype *, void *, size_t, size_t)
 {
@@ -209,7 +226,9 @@ void sertype_realloc_samples(void **, const ddsi_sertype *, void *, size_t, size
   std::abort();
 }
 
-void sertype_free_samples(const ddsi_sertype *, void **, size_t, dds_free_op_t) {}
+void sertype_free_samples(const ddsi_sertype *, void **, size_t, dds_free_op_t)
+{
+}
 
 bool sertype_equal(const ddsi_sertype *, const ddsi_sertype *)
 {
@@ -217,7 +236,10 @@ bool sertype_equal(const ddsi_sertype *, const ddsi_sertype *)
   return true;
 }
 
-uint32_t sertype_hash(const ddsi_sertype *) { return 0; }
+uint32_t sertype_hash(const ddsi_sertype *)
+{
+  return 0;
+}
 
 size_t sertype_serialized_size(const ddsi_sertype *, const void * sample)
 {
@@ -259,7 +281,7 @@ CdrSertype * create_sertype(const std::string & dds_type_name)
 {
   auto * type = new CdrSertype();
   ddsi_sertype_init_flags(
-      type, dds_type_name.c_str(), &sertype_ops, &serdata_ops, DDSI_SERTYPE_FLAG_TOPICKIND_NO_KEY);
+    type, dds_type_name.c_str(), &sertype_ops, &serdata_ops, DDSI_SERTYPE_FLAG_TOPICKIND_NO_KEY);
   type->allowed_data_representation = DDS_DATA_REPRESENTATION_FLAG_XCDR1;
   return type;
 }

@@ -12,8 +12,10 @@
 #include "dds/ddsi/ddsi_serdata.h"
 #include "dds/ddsi/ddsi_sertype.h"
 
-namespace rclcpp {
-namespace wire {
+namespace rclcpp
+{
+namespace wire
+{
 
 /// Cyclone sees every ROS type as an opaque, key-less blob of classic CDR bytes; encoding and
 /// decoding happen outside Cyclone with the introspection-driven codec. One sertype per DDS type

@@ -10,8 +10,10 @@
 #include "rosidl_typesupport_introspection_cpp/field_types.hpp"
 #include "rosidl_typesupport_introspection_cpp/identifier.hpp"
 
-namespace rclcpp {
-namespace wire {
+namespace rclcpp
+{
+namespace wire
+{
 
 namespace ts = rosidl_typesupport_introspection_cpp;
 
@@ -20,11 +22,12 @@ const MessageMembers & introspection_members(const rosidl_message_type_support_t
   if (type_support == nullptr || type_support->data == nullptr) {
     throw std::invalid_argument("message type support handle is null");
   }
-  if (type_support->typesupport_identifier != ts::typesupport_identifier &&
-      std::strcmp(type_support->typesupport_identifier, ts::typesupport_identifier) != 0) {
+  if (
+    type_support->typesupport_identifier != ts::typesupport_identifier &&
+    std::strcmp(type_support->typesupport_identifier, ts::typesupport_identifier) != 0) {
     throw std::invalid_argument(
-        std::string("message type support '") + type_support->typesupport_identifier +
-        "' is not the C++ introspection type support");
+      std::string("message type support '") + type_support->typesupport_identifier +
+      "' is not the C++ introspection type support");
   }
   return *static_cast<const MessageMembers *>(type_support->data);
 }
@@ -95,8 +98,8 @@ void check_supported(const MessageMembers & members)
       case ts::ROS_TYPE_WSTRING:
       case ts::ROS_TYPE_LONG_DOUBLE:
         throw std::invalid_argument(
-            std::string("field '") + member.name_ + "' of " + members.message_namespace_ +
-            "::" + members.message_name_ + " has a type this middleware does not carry");
+          std::string("field '") + member.name_ + "' of " + members.message_namespace_ +
+          "::" + members.message_name_ + " has a type this middleware does not carry");
       case ts::ROS_TYPE_MESSAGE:
         check_supported(nested_members(member));
         break;

@@ -10,8 +10,10 @@
 #include "rclcpp_lifecycle/state.hpp"
 #include "rclcpp_lifecycle/visibility_control.h"
 
-namespace rclcpp_lifecycle {
-namespace node_interfaces {
+namespace rclcpp_lifecycle
+{
+namespace node_interfaces
+{
 
 /// The callbacks a managed node runs while it moves between lifecycle states.
 /**
@@ -25,8 +27,7 @@ protected:
   LifecycleNodeInterface() = default;
 
 public:
-  enum class CallbackReturn : uint8_t
-  {
+  enum class CallbackReturn : uint8_t {
     SUCCESS = lifecycle_msgs::msg::Transition::TRANSITION_CALLBACK_SUCCESS,
     FAILURE = lifecycle_msgs::msg::Transition::TRANSITION_CALLBACK_FAILURE,
     ERROR = lifecycle_msgs::msg::Transition::TRANSITION_CALLBACK_ERROR
