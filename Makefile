@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 # Entry points of the workspace. Every target installs what it needs first, so each one works on a
 # fresh Debian 12 machine.
 #   make run    optimised build, then the demo: the guardian watching a replayed escalator approach

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: Apache-2.0
 """Collects benchmark figures into one flat JSON object (name -> number).
 
   bench_results.py merge RESULTS_JSON

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # Installs the Debian packages the workspace needs; does nothing when they are all present.
 set -euo pipefail
 

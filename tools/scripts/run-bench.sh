@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # Runs the benchmark programs of an installed (optimised) tree and merges their figures into
 # one flat JSON object, name -> number.
 #   tools/scripts/run-bench.sh install/release bench-results.json

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # The main job: brinkwatch_node with the demo parameters watching a replayed drive into an
 # escalator entrance, with the report echoed as it arrives. Everything stays on loopback.
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # Runs every package's tests from a built tree. As root the tests run in a private network
 # namespace with only loopback, so no DDS traffic can leave the machine; otherwise they run
 # with ROS_LOCALHOST_ONLY=1.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // End-to-end latency of the guardian: from writing a 1081-beam scan that holds a nearby escalator
 // feature to receiving its ExceptionHandle in this process, next to Cyclone's own one-way latency
 // (half of ddsperf's ping-pong round trip) for a sample of the scan's size, measured in the same run.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Cost of one scan in the detector: the whole run() and the line extractor alone, on synthetic
 // full-circle scans in which every beam returns a point, so the point count equals the beam
 // count. Two scenes: the escalator entrance with the robot beside an edge (two long segments,

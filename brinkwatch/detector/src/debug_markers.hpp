@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: Apache-2.0
+
 #ifndef BRINKFINDER__DEBUG_MARKERS_HPP_
 #define BRINKFINDER__DEBUG_MARKERS_HPP_
 

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: Apache-2.0
+
 #ifndef BRINKFINDER__ENDPOINT_LOCATOR_HPP_
 #define BRINKFINDER__ENDPOINT_LOCATOR_HPP_
 

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: Apache-2.0
+
 #ifndef BRINKFINDER__FEATURE_MATCHING_HPP_
 #define BRINKFINDER__FEATURE_MATCHING_HPP_
 

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: Apache-2.0
+
 #ifndef BRINKFINDER__SEGMENT_REFIT_HPP_
 #define BRINKFINDER__SEGMENT_REFIT_HPP_
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Replays scans recorded on real robots (offices, corridors, small rooms; no escalator) through
 // the detector with the guardian's defaults and counts how often it would raise an alarm.
 

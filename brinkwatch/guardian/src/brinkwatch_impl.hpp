@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: Apache-2.0
+
 #ifndef BRINKWATCH__SRC__BRINKWATCH_IMPL_HPP_
 #define BRINKWATCH__SRC__BRINKWATCH_IMPL_HPP_
 

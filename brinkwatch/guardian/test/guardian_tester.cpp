@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: Apache-2.0
+
 #include "guardian_tester.hpp"
 
 #include <spdlog/sinks/ostream_sink.h>

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: Apache-2.0
+
 #ifndef BRINKWATCH__TEST__SCANS_HPP_
 #define BRINKWATCH__TEST__SCANS_HPP_
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The guardian's transitions, driven one by one on a plain node, including orders and states that
 // the lifecycle node never shows from outside.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // What the guardian sends for the scans it handles: hazard reports and debug markers.
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The guardian's range and intensity windows, seen through what it keeps of a scan: with `debug`
 // on, the segment marker shows where the extracted wall begins and ends.
 

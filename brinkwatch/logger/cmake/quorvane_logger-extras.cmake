@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 # libsystemd ships no CMake package; recreate the imported target that the exported
 # quorvane_logger::quorvane_logger target links, so the journal sink links in every consumer.
 find_package(PkgConfig REQUIRED)

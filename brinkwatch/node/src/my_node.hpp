@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: Apache-2.0
+
 #ifndef BRINKWATCH_NODE__MY_NODE_HPP_
 #define BRINKWATCH_NODE__MY_NODE_HPP_
 

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: Apache-2.0
+
 #ifndef BRINKWATCH_NODE__TEST__PROBE_HPP_
 #define BRINKWATCH_NODE__TEST__PROBE_HPP_
 

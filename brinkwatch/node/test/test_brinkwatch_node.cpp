@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // brinkwatch_node as a separate process, spoken to over DDS by the test's own node.
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The guardian's configure warnings for illegal detector values, read from the node's output.
 
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: Apache-2.0
+
 #include "tuw_geometry/linesegment2d_detector.hpp"
 
 #include <cstddef>

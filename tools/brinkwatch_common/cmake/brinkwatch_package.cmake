@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 # brinkwatch_package()
 #
 # Build settings shared by every C++ package of the workspace; call it right after project().

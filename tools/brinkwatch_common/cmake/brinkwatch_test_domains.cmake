@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 # The ROS_DOMAIN_ID of every test executable that talks over DDS, in one table: colcon tests
 # several packages at once, and two tests in one domain see each other's nodes and topics. A test
 # takes its domain with brinkwatch_test_environment(); one missing from the table, or two sharing a

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 cmake_minimum_required(VERSION 3.16)
 # Runs the domain table check on a table of the case given with -DCASE=...; the test around it
 # expects the check's message for the bad cases and silence for the good one.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Publishes a robot's drive into an escalator entrance, one simulated 270 degree scan per frame.
 //
 // Parameters: topic ("filter_scan"), frame_id ("laser"), rate_hz (15.0), start_x (-4.0) and

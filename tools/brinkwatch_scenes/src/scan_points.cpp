@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: Apache-2.0
+
 #include "brinkwatch_scenes/scan_points.hpp"
 
 #include <cmath>

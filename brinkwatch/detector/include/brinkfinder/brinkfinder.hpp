@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: Apache-2.0
+
 #ifndef BRINKFINDER__BRINKFINDER_HPP_
 #define BRINKFINDER__BRINKFINDER_HPP_
 

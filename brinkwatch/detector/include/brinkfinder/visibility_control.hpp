@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: Apache-2.0
+
 #ifndef BRINKFINDER__VISIBILITY_CONTROL_HPP_
 #define BRINKFINDER__VISIBILITY_CONTROL_HPP_
 

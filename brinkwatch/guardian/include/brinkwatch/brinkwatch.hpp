@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: Apache-2.0
+
 #ifndef BRINKWATCH__BRINKWATCH_HPP_
 #define BRINKWATCH__BRINKWATCH_HPP_
 

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: Apache-2.0
+
 #ifndef BRINKWATCH__UTILS_HPP_
 #define BRINKWATCH__UTILS_HPP_
 

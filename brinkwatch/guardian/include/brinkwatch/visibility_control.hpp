@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: Apache-2.0
+
 #ifndef BRINKWATCH__VISIBILITY_CONTROL_HPP_
 #define BRINKWATCH__VISIBILITY_CONTROL_HPP_
 

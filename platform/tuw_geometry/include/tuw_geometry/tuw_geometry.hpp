@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: Apache-2.0
+
 #ifndef TUW_GEOMETRY__TUW_GEOMETRY_HPP_
 #define TUW_GEOMETRY__TUW_GEOMETRY_HPP_
 

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: Apache-2.0
+
 #ifndef TUW_GEOMETRY__VISIBILITY_CONTROL_HPP_
 #define TUW_GEOMETRY__VISIBILITY_CONTROL_HPP_
 

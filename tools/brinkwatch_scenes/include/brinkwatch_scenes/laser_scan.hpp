@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: Apache-2.0
+
 #ifndef BRINKWATCH_SCENES__LASER_SCAN_HPP_
 #define BRINKWATCH_SCENES__LASER_SCAN_HPP_
 

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: Apache-2.0
+
 #ifndef BRINKWATCH_SCENES__SCANNER_HPP_
 #define BRINKWATCH_SCENES__SCANNER_HPP_
 

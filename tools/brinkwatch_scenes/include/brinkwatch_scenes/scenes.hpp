@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: Apache-2.0
+
 #ifndef BRINKWATCH_SCENES__SCENES_HPP_
 #define BRINKWATCH_SCENES__SCENES_HPP_
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Copyright 2026 Brinkwatch developers
 // Licensed under the Apache License, Version 2.0
 
