@@ -5,6 +5,7 @@
 #include <signal.h>
 
 #include <chrono>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -162,6 +163,30 @@ TEST_F(BrinkwatchNode, WrongTypeOverrideFailsConfigureButKeepsServing)
   EXPECT_EQ(probe.scan_subscribers(), 0U);
   EXPECT_TRUE(node->running());
 }
+
+#ifdef ROS2_EXECUTABLE
+TEST_F(BrinkwatchNode, RunThroughRos2RunWithItsArguments)
+{
+  node = std::make_unique<ChildProcess>(std::vector<std::string>{
+    ROS2_EXECUTABLE,
+    "run",
+    "brinkwatch_node",
+    "brinkwatch_node",
+    "--ros-args",
+    "-p",
+    "enable_pub_exception:=true"});
+  ASSERT_TRUE(probe.wait_for_scan_subscribers(1, kStartup)) << node->output();
+  ASSERT_TRUE(probe.spin_until([&] { return probe.report_publishers() == 1; }, kDelivery));
+  // ros2 run replaced itself with the node: the process started is the guardian.
+  std::error_code error;
+  const auto program =
+    std::filesystem::read_symlink("/proc/" + std::to_string(node->pid()) + "/exe", error);
+  EXPECT_EQ(program.filename(), "brinkwatch_node") << program;
+  // The arguments arrived: reporting is on.
+  probe.publish_scan(brinkwatch_test::nearby_feature_scan(7, "laser"));
+  EXPECT_TRUE(wait_for_reports(1)) << node->output();
+}
+#endif
 
 class StopSignal : public BrinkwatchNode, public ::testing::WithParamInterface<int>
 {

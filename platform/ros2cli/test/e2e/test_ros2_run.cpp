@@ -9,7 +9,6 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -100,33 +99,6 @@ TEST(Ros2Run, UnknownPackagesAndExecutablesAreReported)
       << result.err;
   }
 }
-
-#ifdef BRINKWATCH_NODE_AVAILABLE
-TEST(Ros2Run, StartsTheGuardianWithItsParameters)
-{
-  process_testing::Options options;
-  options.errors = process_testing::Errors::kCapture;
-  process_testing::ChildProcess guardian(
-    {ROS2_EXECUTABLE,
-     "run",
-     "brinkwatch_node",
-     "brinkwatch_node",
-     "--ros-args",
-     "-p",
-     "enable_pub_exception:=true"},
-    options);
-  const Finished parameter =
-    ros2({"param", "get", "/safe_guardian", "enable_pub_exception", "--timeout", "30"});
-  EXPECT_EQ(parameter.exit_code, 0) << parameter.err;
-  EXPECT_EQ(parameter.out, "Boolean value is: True\n");
-  // The process the tool was started as is now the guardian itself.
-  std::error_code error;
-  const auto program =
-    std::filesystem::read_symlink("/proc/" + std::to_string(guardian.pid()) + "/exe", error);
-  EXPECT_EQ(program.filename(), "brinkwatch_node") << program;
-  EXPECT_EQ(guardian.stop(seconds(10), SIGINT), 0) << guardian.errors();
-}
-#endif
 
 }  // namespace
 }  // namespace ros2cli_test
