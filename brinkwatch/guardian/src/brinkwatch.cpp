@@ -109,9 +109,11 @@ bool BrinkwatchImpl::on_configure()
 
 bool BrinkwatchImpl::on_activate()
 {
-  exception_publisher = rclcpp::create_publisher<quorvane_protocol::msg::ExceptionHandle>(
+  // Every endpoint is made before any is stored: when the client library refuses one (a scan topic
+  // name it rejects), those made before it go with the exception instead of staying advertised.
+  auto report_publisher = rclcpp::create_publisher<quorvane_protocol::msg::ExceptionHandle>(
     node_parameters, node_topics, "/exception_handle", rclcpp::QoS(1));
-  scan_subscription = rclcpp::create_subscription<sensor_msgs::msg::LaserScan>(
+  auto subscription = rclcpp::create_subscription<sensor_msgs::msg::LaserScan>(
     node_parameters,
     node_topics,
     scan_topic_name,
@@ -121,6 +123,8 @@ bool BrinkwatchImpl::on_activate()
     marker_publisher = rclcpp::create_publisher<visualization_msgs::msg::Marker>(
       node_parameters, node_topics, "safe_guardian_marker", rclcpp::QoS(1));
   }
+  exception_publisher = std::move(report_publisher);
+  scan_subscription = std::move(subscription);
   return true;
 }
 

@@ -107,6 +107,33 @@ INSTANTIATE_TEST_SUITE_P(Debug, Endpoints, ::testing::Bool(), [](const auto & pa
   return param_info.param ? "debug" : "no_debug";
 });
 
+class RejectedScanTopic : public GuardianTester, public ::testing::WithParamInterface<const char *>
+{
+};
+
+TEST_P(RejectedScanTopic, FailedActivateLeavesNothingAdvertised)
+{
+  host({Parameter("scan_topic_name", GetParam()), Parameter("enable_pub_exception", true)});
+  ASSERT_TRUE(guardian->on_configure());
+  EXPECT_ANY_THROW(guardian->on_activate());
+  // The report publisher is made before the subscription that fails; it must not outlive the
+  // failed transition.
+  spin_for(kQuiet);
+  EXPECT_EQ(report_publishers(), 0U);
+  EXPECT_EQ(host_node->count_publishers("/exception_handle"), 0U);
+
+  ASSERT_TRUE(host_node->set_parameter(Parameter("scan_topic_name", "filter_scan")).successful);
+  ASSERT_TRUE(guardian->on_configure());
+  activate_and_connect();
+  publish(brinkwatch_test::nearby_feature_scan(1, "laser"));
+  EXPECT_TRUE(wait_for_reports(1)) << log();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+  Names, RejectedScanTopic, ::testing::Values("bad topic!", ""), [](const auto & param_info) {
+    return std::string(param_info.param).empty() ? "empty" : "with_space_and_bang";
+  });
+
 TEST_F(Lifecycle, DeactivateBeforeAnyActivateChangesNothing)
 {
   host({Parameter("enable_pub_exception", true)});

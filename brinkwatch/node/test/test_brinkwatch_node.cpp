@@ -188,6 +188,28 @@ TEST_F(BrinkwatchNode, RunThroughRos2RunWithItsArguments)
 }
 #endif
 
+TEST_F(BrinkwatchNode, RejectedScanTopicLeavesNothingBehindAndCanBeMended)
+{
+  node = start_node({"scan_topic_name:=bad topic!", "enable_pub_exception:=true"});
+  ASSERT_TRUE(probe.spin_until([&] { return probe.state().has_value(); }, kStartup))
+    << node->output();
+  EXPECT_EQ(probe.state(), State::PRIMARY_STATE_UNCONFIGURED);
+  // The report publisher made before the refused subscription went with the failed activate.
+  probe.spin_for(kQuiet);
+  EXPECT_EQ(probe.report_publishers(), 0U) << node->output();
+
+  const auto result = probe.set_parameter(rclcpp::Parameter("scan_topic_name", "/filter_scan"));
+  ASSERT_TRUE(result.has_value());
+  EXPECT_TRUE(result->successful);
+  EXPECT_EQ(probe.change_state(Transition::TRANSITION_CONFIGURE), true);
+  EXPECT_EQ(probe.change_state(Transition::TRANSITION_ACTIVATE), true);
+  ASSERT_TRUE(probe.wait_for_scan_subscribers(1, kDelivery));
+  ASSERT_TRUE(probe.spin_until([&] { return probe.report_publishers() == 1; }, kDelivery));
+  probe.publish_scan(brinkwatch_test::nearby_feature_scan(7, "laser"));
+  ASSERT_TRUE(wait_for_reports(1)) << node->output();
+  EXPECT_EQ(probe.reports[0].header.stamp.sec, 7);
+}
+
 class StopSignal : public BrinkwatchNode, public ::testing::WithParamInterface<int>
 {
 };
