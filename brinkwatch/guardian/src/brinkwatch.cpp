@@ -1,7 +1,12 @@
 // SPDX-License-Identifier: Apache-2.0
 
+#include <array>
+#include <cmath>
+#include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -24,6 +29,45 @@ rcl_interfaces::msg::ParameterDescriptor plain_descriptor()
 {
   return rcl_interfaces::msg::ParameterDescriptor();
 }
+
+// Integer parameters are read as `int`: the range makes the parameter services refuse what would
+// not fit, instead of a narrowing read turning 4294967301 into 5.
+constexpr int64_t kIntMin = std::numeric_limits<int>::min();
+constexpr int64_t kIntMax = std::numeric_limits<int>::max();
+
+rcl_interfaces::msg::ParameterDescriptor int_descriptor()
+{
+  rcl_interfaces::msg::ParameterDescriptor descriptor;
+  descriptor.integer_range.resize(1);
+  descriptor.integer_range[0].from_value = kIntMin;
+  descriptor.integer_range[0].to_value = kIntMax;
+  descriptor.integer_range[0].step = 1;
+  return descriptor;
+}
+
+// Defaults of the double settings, which a value that would blind the guardian falls back to.
+constexpr double kMinIntensity = 110.0;
+constexpr double kMaxIntensity = 1000.0;
+constexpr double kMinRange = 0.0;
+constexpr double kMaxRange = 10.0;
+constexpr double kThresholdSplit = 0.01;
+constexpr double kMinLength = 0.05;
+constexpr double kLineFeatureLength = 10.0;
+constexpr double kLineFeatureErrPrecent = 0.1;
+constexpr double kFeatureAngleSinErr = 0.1;
+constexpr double kFeatureDistanceMin = 0.7;
+constexpr double kFeatureDistanceMax = 2.5;
+constexpr double kUnsafeDistance = 1.0;
+
+/// A double setting as read, the default it falls back to, and whether a negative value means
+/// anything (where it does not, every comparison it takes part in fails).
+struct DoubleSetting
+{
+  const char * name;
+  double & value;
+  double default_value;
+  bool negative_allowed;
+};
 }  // namespace
 
 BrinkwatchImpl::BrinkwatchImpl(
@@ -41,10 +85,12 @@ bool BrinkwatchImpl::on_configure()
   const auto & params = node_parameters;
   scan_topic_name =
     declare_and_get<std::string>(params, "scan_topic_name", "filter_scan", plain_descriptor());
-  min_intensity = declare_and_get<double>(params, "min_intensity", 110.0, plain_descriptor());
-  max_intensity = declare_and_get<double>(params, "max_intensity", 1000.0, plain_descriptor());
-  min_range = declare_and_get<double>(params, "min_range", 0.0, plain_descriptor());
-  max_range = declare_and_get<double>(params, "max_range", 10.0, plain_descriptor());
+  min_intensity =
+    declare_and_get<double>(params, "min_intensity", kMinIntensity, plain_descriptor());
+  max_intensity =
+    declare_and_get<double>(params, "max_intensity", kMaxIntensity, plain_descriptor());
+  min_range = declare_and_get<double>(params, "min_range", kMinRange, plain_descriptor());
+  max_range = declare_and_get<double>(params, "max_range", kMaxRange, plain_descriptor());
   enable_pub_exception =
     declare_and_get<bool>(params, "enable_pub_exception", false, plain_descriptor());
   only_pub_once = declare_and_get<bool>(params, "only_pub_once", true, plain_descriptor());
@@ -53,24 +99,30 @@ bool BrinkwatchImpl::on_configure()
   param->threshold_split_neighbor =
     declare_and_get<bool>(params, "threshold_split_neighbor", true, plain_descriptor());
   param->threshold_split =
-    declare_and_get<double>(params, "threshold_split", 0.01, plain_descriptor());
-  param->min_length = declare_and_get<double>(params, "min_length", 0.05, plain_descriptor());
-  param->min_points_per_line =
-    declare_and_get<int>(params, "min_points_per_line", 5, plain_descriptor());
-  param->min_points_per_unit =
-    declare_and_get<int>(params, "min_points_per_unit", 5, plain_descriptor());
+    declare_and_get<double>(params, "threshold_split", kThresholdSplit, plain_descriptor());
+  param->min_length = declare_and_get<double>(params, "min_length", kMinLength, plain_descriptor());
+  const auto min_points_per_line = declare_and_get_int("min_points_per_line", 5);
+  if (!min_points_per_line) {
+    return false;
+  }
+  param->min_points_per_line = *min_points_per_line;
+  const auto min_points_per_unit = declare_and_get_int("min_points_per_unit", 5);
+  if (!min_points_per_unit) {
+    return false;
+  }
+  param->min_points_per_unit = *min_points_per_unit;
   param->line_feature_length =
-    declare_and_get<double>(params, "line_feature_length", 10.0, plain_descriptor());
-  param->line_feature_err_precent =
-    declare_and_get<double>(params, "line_feature_err_precent", 0.1, plain_descriptor());
-  param->feature_angle_sin_err =
-    declare_and_get<double>(params, "feature_angle_sin_err", 0.1, plain_descriptor());
-  param->feature_distance_min =
-    declare_and_get<double>(params, "feature_distance_min", 0.7, plain_descriptor());
-  param->feature_distance_max =
-    declare_and_get<double>(params, "feature_distance_max", 2.5, plain_descriptor());
+    declare_and_get<double>(params, "line_feature_length", kLineFeatureLength, plain_descriptor());
+  param->line_feature_err_precent = declare_and_get<double>(
+    params, "line_feature_err_precent", kLineFeatureErrPrecent, plain_descriptor());
+  param->feature_angle_sin_err = declare_and_get<double>(
+    params, "feature_angle_sin_err", kFeatureAngleSinErr, plain_descriptor());
+  param->feature_distance_min = declare_and_get<double>(
+    params, "feature_distance_min", kFeatureDistanceMin, plain_descriptor());
+  param->feature_distance_max = declare_and_get<double>(
+    params, "feature_distance_max", kFeatureDistanceMax, plain_descriptor());
   param->unsafe_distance =
-    declare_and_get<double>(params, "unsafe_distance", 1.0, plain_descriptor());
+    declare_and_get<double>(params, "unsafe_distance", kUnsafeDistance, plain_descriptor());
 
   // Illegal values are corrected or flagged but never fail the configuration: the detector is
   // built either way, and values it cannot match simply yield no feature.
@@ -102,9 +154,92 @@ bool BrinkwatchImpl::on_configure()
     LOG_WARN("SafeGuardianNode unsafe_distance is illegal, detect will be ignore.");
   }
 
+  // Values that would switch detection off without a word (NaN passes every check above, a
+  // negative tolerance matches nothing, an empty window drops every sample) fall back to their
+  // defaults. The corrections above keep their own behaviour; these lines follow them.
+  const std::array<DoubleSetting, 12> settings{{
+    {"min_intensity", min_intensity, kMinIntensity, true},
+    {"max_intensity", max_intensity, kMaxIntensity, true},
+    {"min_range", min_range, kMinRange, true},
+    {"max_range", max_range, kMaxRange, true},
+    {"threshold_split", param->threshold_split, kThresholdSplit, false},
+    {"min_length", param->min_length, kMinLength, false},
+    {"line_feature_length", param->line_feature_length, kLineFeatureLength, true},
+    {"line_feature_err_precent", param->line_feature_err_precent, kLineFeatureErrPrecent, false},
+    {"feature_angle_sin_err", param->feature_angle_sin_err, kFeatureAngleSinErr, false},
+    {"feature_distance_min", param->feature_distance_min, kFeatureDistanceMin, true},
+    {"feature_distance_max", param->feature_distance_max, kFeatureDistanceMax, true},
+    {"unsafe_distance", param->unsafe_distance, kUnsafeDistance, true},
+  }};
+  for (const auto & setting : settings) {
+    if (!std::isfinite(setting.value)) {
+      LOG_WARN(
+        "SafeGuardianNode {} {} is illegal (must be finite), set to default {}.",
+        setting.name,
+        setting.value,
+        setting.default_value);
+      setting.value = setting.default_value;
+    } else if (!setting.negative_allowed && setting.value < 0) {
+      LOG_WARN(
+        "SafeGuardianNode {} {} is illegal (must not be negative), set to default {}.",
+        setting.name,
+        setting.value,
+        setting.default_value);
+      setting.value = setting.default_value;
+    }
+  }
+  if (min_intensity >= max_intensity) {
+    LOG_WARN(
+      "SafeGuardianNode min_intensity {} is not below max_intensity {}, set both to default {} "
+      "and {}.",
+      min_intensity,
+      max_intensity,
+      kMinIntensity,
+      kMaxIntensity);
+    min_intensity = kMinIntensity;
+    max_intensity = kMaxIntensity;
+  }
+  if (min_range >= max_range) {
+    LOG_WARN(
+      "SafeGuardianNode min_range {} is not below max_range {}, set both to default {} and {}.",
+      min_range,
+      max_range,
+      kMinRange,
+      kMaxRange);
+    min_range = kMinRange;
+    max_range = kMaxRange;
+  }
+
   detector = std::make_shared<method::Brinkfinder>(std::move(param));
   detector_ready = true;
   return true;
+}
+
+std::optional<int> BrinkwatchImpl::declare_and_get_int(const std::string & name, int default_value)
+{
+  // The value is looked at as stored, 64 bits wide, before it is declared or read as `int`: a
+  // launch override outside the range would make the declaration throw, and a host may have
+  // declared the parameter itself without the range.
+  int64_t value = default_value;
+  if (node_parameters->has_parameter(name)) {
+    value = node_parameters->get_parameter(name).get_value<int64_t>();
+  } else {
+    const auto & overrides = node_parameters->get_parameter_overrides();
+    const auto found = overrides.find(name);
+    if (found != overrides.end() && found->second.get_type() == rclcpp::PARAMETER_INTEGER) {
+      value = found->second.get<int64_t>();
+    }
+  }
+  if (value < kIntMin || value > kIntMax) {
+    LOG_ERROR(
+      "SafeGuardianNode {} {} is outside [{}, {}], configure failed.",
+      name,
+      value,
+      kIntMin,
+      kIntMax);
+    return std::nullopt;
+  }
+  return declare_and_get<int>(node_parameters, name, default_value, int_descriptor());
 }
 
 bool BrinkwatchImpl::on_activate()

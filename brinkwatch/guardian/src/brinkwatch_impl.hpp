@@ -4,6 +4,7 @@
 #define BRINKWATCH__SRC__BRINKWATCH_IMPL_HPP_
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "brinkfinder/brinkfinder.hpp"
@@ -42,6 +43,9 @@ public:
 private:
   void laser_callback(std::shared_ptr<sensor_msgs::msg::LaserScan> scan);
   bool keeps_sample(float range, float intensity) const;
+  /// Declares (first time) and reads an integer parameter; empty, after an ERROR line, when its
+  /// value does not fit in `int`.
+  std::optional<int> declare_and_get_int(const std::string & name, int default_value);
   void release_endpoints();
 
   std::shared_ptr<rclcpp::node_interfaces::NodeParametersInterface> node_parameters;

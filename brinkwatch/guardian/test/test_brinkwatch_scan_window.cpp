@@ -220,17 +220,17 @@ INSTANTIATE_TEST_SUITE_P(
       {Parameter("max_intensity", double{kIntensity})},
       unchanged(),
       std::nullopt},
-    // Windows left empty are not repaired: nothing passes.
+    // A window left empty would drop every sample; it falls back to the default window.
     WindowCase{
       "intensity_window_inverted",
       {Parameter("min_intensity", 1000.0), Parameter("max_intensity", 110.0)},
       unchanged(),
-      std::nullopt},
+      Kept{kFirst, kLast}},
     WindowCase{
       "range_window_empty",
       {Parameter("min_range", 5.0), Parameter("max_range", 5.0)},
       unchanged(),
-      std::nullopt},
+      Kept{kFirst, kLast}},
     // A sample needs an intensity to be judged.
     WindowCase{"no_intensity_for_the_last", {}, intensities_only_for(kLast), Kept{0, kLast - 1}},
     WindowCase{"no_intensities", {}, intensities_only_for(0), std::nullopt}),

@@ -29,6 +29,10 @@ const char * const kOrder =
   "be ignore.";
 const char * const kUnsafe =
   "[WARN] SafeGuardianNode unsafe_distance is illegal, detect will be ignore.";
+const char * const kLengthNan =
+  "[WARN] SafeGuardianNode line_feature_length nan is illegal (must be finite), set to default 10.";
+const char * const kUnsafeNan =
+  "[WARN] SafeGuardianNode unsafe_distance nan is illegal (must be finite), set to default 1.";
 
 // The numbered prefix of the n-th logged line: the number right-aligned in three columns, a space.
 std::string fmt_number(size_t n)
@@ -103,7 +107,8 @@ INSTANTIATE_TEST_SUITE_P(
     WarningCase{"negative_length", {"line_feature_length:=-1.0"}, {kLength}},
     WarningCase{"tolerance_at_one", {"line_feature_err_precent:=1.0"}, {kTolerance}},
     WarningCase{"tolerance_below_one", {"line_feature_err_precent:=0.999"}, {}},
-    WarningCase{"tolerance_negative", {"line_feature_err_precent:=-0.5"}, {}},
+    // A negative tolerance passes the correction above unchanged and falls back afterwards.
+    WarningCase{"tolerance_negative", {"line_feature_err_precent:=-0.5"}, {kTolerance}},
     WarningCase{
       "both_distances_negative",
       {"feature_distance_min:=-0.5", "feature_distance_max:=-1.0"},
@@ -115,7 +120,11 @@ INSTANTIATE_TEST_SUITE_P(
       {"feature_distance_min:=1.0", "feature_distance_max:=1.0005"},
       {kOrder}},
     WarningCase{"negative_unsafe_distance", {"unsafe_distance:=-1.0"}, {kUnsafe}},
-    WarningCase{"nan_passes_unchanged", {"unsafe_distance:=.nan", "line_feature_length:=.nan"}, {}},
+    // NaN passes every correction above, then falls back, in the order the parameters are read.
+    WarningCase{
+      "nan_falls_back_after_the_corrections",
+      {"unsafe_distance:=.nan", "line_feature_length:=.nan", "feature_distance_max:=-1.0"},
+      {kMax, kOrder, kLengthNan, kUnsafeNan}},
     WarningCase{
       "all_at_once",
       {"line_feature_length:=-2.0",

@@ -19,8 +19,9 @@ class BrinkwatchImpl;
 /// Escalator guard for one laser scanner, driven by its host's lifecycle transitions.
 /**
  * Construction is inert: parameters are declared and read by on_configure, topics are created by
- * on_activate and released by on_deactivate. Every operation returns true; failures of the client
- * library (a parameter of the wrong type, a topic name it rejects) leave as its exceptions.
+ * on_activate and released by on_deactivate. Every operation returns true, except on_configure for
+ * an integer parameter outside `int`; failures of the client library (a parameter of the wrong
+ * type, a topic name it rejects) leave as its exceptions.
  * All operations and the scan callback must run on one thread, as a single-threaded executor does.
  */
 class BRINKWATCH_PUBLIC Brinkwatch
@@ -37,6 +38,10 @@ public:
   Brinkwatch & operator=(const Brinkwatch &) = delete;
 
   /// Declares (first time) and reads the node parameters, then builds the detector.
+  /**
+   * A value that would switch detection off without a word falls back to its default with a
+   * warning; an integer outside `int` fails the configuration (false) with an error line.
+   */
   bool on_configure();
   /// Creates the report publisher, the scan subscription and, with `debug`, the marker publisher.
   bool on_activate();
