@@ -296,6 +296,10 @@ void BrinkwatchImpl::laser_callback(std::shared_ptr<sensor_msgs::msg::LaserScan>
     LOG_ERROR("SafeGuardianNode configure error");
     return;
   }
+  // Such scans are handled like any other and simply show no feature; the lines say why.
+  for (const auto & warning : blind_scan_warnings.due(*scan)) {
+    LOG_WARN("SafeGuardianNode {}", warning);
+  }
 
   std::vector<tuw::Point2D> points;
   utils::trans_from_scan_to_point(

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "blind_scan_warnings.hpp"
 #include "brinkfinder/brinkfinder.hpp"
 #include "quorvane_protocol/msg/exception_handle.hpp"
 #include "rclcpp/node_interfaces/node_parameters_interface.hpp"
@@ -63,6 +64,8 @@ private:
   bool enable_pub_exception{false};
   bool only_pub_once{true};
   bool debug{false};
+
+  BlindScanWarnings blind_scan_warnings;
 };
 
 }  // namespace safe_guardian

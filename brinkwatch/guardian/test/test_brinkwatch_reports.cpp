@@ -5,7 +5,10 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <limits>
+#include <ostream>
+#include <string>
 #include <vector>
 
 #include "guardian_tester.hpp"
@@ -131,5 +134,76 @@ TEST_F(Reports, OddScansAreSurvived)
   ASSERT_TRUE(wait_for_reports(1)) << log();
   EXPECT_EQ(reports[0].header.stamp.sec, 9);
 }
+
+struct BlindCase
+{
+  const char * name;
+  std::function<void(sensor_msgs::msg::LaserScan &)> change;
+  std::string warning;  // a part of the line that names the cause
+};
+
+void PrintTo(const BlindCase & c, std::ostream * out)
+{
+  *out << c.name;
+}
+
+class BlindScans : public GuardianTester, public ::testing::WithParamInterface<BlindCase>
+{
+};
+
+TEST_P(BlindScans, AreNamedAtTheFirstThenQuietAndStillHandled)
+{
+  host({Parameter("enable_pub_exception", true), Parameter("debug", true)});
+  ASSERT_TRUE(guardian->on_configure());
+  activate_and_connect(true);
+  // Each handled scan sends its segment marker, so the count of markers tells how many the
+  // guardian has seen.
+  for (int32_t sec = 1; sec <= 3; ++sec) {
+    auto scan = brinkwatch_test::nearby_feature_scan(sec, "laser");
+    GetParam().change(scan);
+    publish(scan);
+    ASSERT_TRUE(spin_until(
+      [&] { return markers.size() >= static_cast<size_t>(sec) && log_count("[WARN]") > 0; }, 5s))
+      << log();
+  }
+  EXPECT_EQ(log_count("[WARN] SafeGuardianNode scan has "), 1U) << log();
+  EXPECT_EQ(log_count(GetParam().warning), 1U) << log();
+  EXPECT_EQ(log_count("[WARN]"), 1U) << "repeats within the interval are suppressed\n" << log();
+
+  publish(brinkwatch_test::nearby_feature_scan(9, "laser"));
+  ASSERT_TRUE(wait_for_reports(1)) << log();
+  EXPECT_EQ(reports[0].header.stamp.sec, 9);
+  EXPECT_EQ(log_count("[WARN]"), 1U) << log();
+}
+
+constexpr float kNanValue = std::numeric_limits<float>::quiet_NaN();
+
+INSTANTIATE_TEST_SUITE_P(
+  Causes,
+  BlindScans,
+  ::testing::Values(
+    BlindCase{
+      "no_intensities",
+      [](sensor_msgs::msg::LaserScan & scan) { scan.intensities.clear(); },
+      "scan has 0 intensities for "},
+    BlindCase{
+      "too_few_intensities",
+      [](sensor_msgs::msg::LaserScan & scan) { scan.intensities.resize(100); },
+      "scan has 100 intensities for "},
+    BlindCase{
+      "only_nan_intensities",
+      [](sensor_msgs::msg::LaserScan & scan) {
+        scan.intensities.assign(scan.intensities.size(), kNanValue);
+      },
+      "scan has only NaN intensities: every sample is dropped"},
+    BlindCase{
+      "nan_angle_min",
+      [](sensor_msgs::msg::LaserScan & scan) { scan.angle_min = kNanValue; },
+      "scan has angle_min nan and angle_increment "},
+    BlindCase{
+      "nan_angle_increment",
+      [](sensor_msgs::msg::LaserScan & scan) { scan.angle_increment = kNanValue; },
+      " and angle_increment nan: no sample has a direction"}),
+  [](const auto & param_info) { return std::string(param_info.param.name); });
 
 }  // namespace
