@@ -210,6 +210,25 @@ TEST_F(BrinkwatchNode, RejectedScanTopicLeavesNothingBehindAndCanBeMended)
   EXPECT_EQ(probe.reports[0].header.stamp.sec, 7);
 }
 
+TEST(BrinkwatchNodeStartup, RefusedNetworkSettingsEndTheProcessWithOneLine)
+{
+  // ROS_LOCALHOST_ONLY=1 picks the loopback interface; a Cyclone configuration that picks it as
+  // well makes the DDS domain impossible to create, which genuine Humble refuses too.
+  process_testing::Options options;
+  options.environment = {
+    {"ROS_LOCALHOST_ONLY", "1"},
+    {"CYCLONEDDS_URI",
+     "<CycloneDDS><Domain><General><Interfaces><NetworkInterface name=\"lo\"/></Interfaces>"
+     "</General></Domain></CycloneDDS>"}};
+  ChildProcess node({BRINKWATCH_NODE_EXECUTABLE}, options);
+  const auto code = node.wait_for_exit(kStartup);
+  ASSERT_TRUE(code.has_value()) << node.output();
+  EXPECT_EQ(*code, 1) << "a plain failure, not a signal\n" << node.output();
+  EXPECT_EQ(node.count("brinkwatch_node: "), 1U) << node.output();
+  EXPECT_EQ(node.count("brinkwatch_node: failed to create DDS domain"), 1U) << node.output();
+  EXPECT_EQ(node.count("CYCLONEDDS_URI must not select interfaces too"), 1U) << node.output();
+}
+
 class StopSignal : public BrinkwatchNode, public ::testing::WithParamInterface<int>
 {
 };
