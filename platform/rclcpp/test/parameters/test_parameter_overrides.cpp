@@ -179,6 +179,48 @@ TEST_F(ParamsFiles, NodeKeysSelectNodesByName)
   }
 }
 
+// Many stars against a long name that almost matches: a matcher that tries every way of
+// spreading the name over the stars takes minutes here, a linear one no time at all.
+TEST_F(ParamsFiles, ManyWildcardsAgainstALongNameFinishAndMatchCorrectly)
+{
+  std::string many_stars = "/";
+  for (int i = 0; i < 30; ++i) {
+    many_stars += "*a";
+  }
+  std::string many_globstars;
+  for (int i = 0; i < 30; ++i) {
+    many_globstars += "/**/a";
+  }
+  const std::string long_name = "/" + std::string(120, 'a');
+  std::string deep_name;
+  for (int i = 0; i < 120; ++i) {
+    deep_name += "/a";
+  }
+  struct Case
+  {
+    std::string key;
+    std::string node;
+    bool selected;
+  };
+  const std::vector<Case> cases = {
+    {many_stars + "*b", long_name, false},
+    {many_stars, long_name, true},
+    {many_stars + "*", long_name + "b", true},
+    {many_globstars + "/b", deep_name, false},
+    {many_globstars, deep_name, true},
+    {many_globstars + "/**", deep_name + "/b", true},
+    {"/*a*b*c", "/xaybzc", true},
+    {"/*a*b*c", "/xaybzcd", false},
+    {"/**/*", "/", false},
+  };
+  for (const auto & c : cases) {
+    SCOPED_TRACE(c.key + " against " + c.node.substr(0, 20) + "...");
+    const auto path = write("stars.yaml", c.key + ":\n  ros__parameters: {hit: 1}\n");
+    const auto values = resolve_parameter_overrides(c.node, {"--params-file", path}, {});
+    EXPECT_EQ(values.count("hit"), c.selected ? 1u : 0u);
+  }
+}
+
 TEST_F(ParamsFiles, LaterArgumentsWinAndNodeOptionsWinOverAll)
 {
   const auto path = write("order.yaml", "/**:\n  ros__parameters:\n    a: 1\n    b: 1\n    c: 1\n");

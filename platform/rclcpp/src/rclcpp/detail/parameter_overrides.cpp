@@ -310,45 +310,59 @@ std::vector<std::string> split_name(const std::string & fully_qualified)
   return tokens;
 }
 
-/// `*` inside a token stands for any run of characters of one name token.
-bool token_matches(const std::string & pattern, size_t p, const std::string & token, size_t t)
+/// Wildcard match of `pattern` against `text`, element by element: a star element stands for any
+/// run of elements (none included), any other element must `match` exactly one. On a mismatch
+/// the last star takes one more element and matching resumes after it; earlier stars never need
+/// to change, so the cost is at most pattern length times text length, whatever the stars.
+template<typename Sequence, typename IsStar, typename Matches>
+bool wildcard_match(const Sequence & pattern, const Sequence & text, IsStar is_star, Matches match)
 {
-  if (p == pattern.size()) {
-    return t == token.size();
-  }
-  if (pattern[p] == '*') {
-    for (size_t skip = t; skip <= token.size(); ++skip) {
-      if (token_matches(pattern, p + 1, token, skip)) {
-        return true;
-      }
+  size_t p = 0;
+  size_t t = 0;
+  size_t star = pattern.size();  // none yet
+  size_t star_text = 0;
+  while (t < text.size()) {
+    if (p < pattern.size() && is_star(pattern[p])) {
+      star = p++;
+      star_text = t;
+    } else if (p < pattern.size() && match(pattern[p], text[t])) {
+      ++p;
+      ++t;
+    } else if (star != pattern.size()) {
+      p = star + 1;
+      t = ++star_text;
+    } else {
+      return false;
     }
-    return false;
   }
-  return t < token.size() && pattern[p] == token[t] && token_matches(pattern, p + 1, token, t + 1);
+  while (p < pattern.size() && is_star(pattern[p])) {
+    ++p;
+  }
+  return p == pattern.size();
+}
+
+/// `*` inside a token stands for any run of characters of one name token.
+bool token_matches(const std::string & pattern, const std::string & token)
+{
+  return wildcard_match(
+    pattern, token, [](char c) { return c == '*'; }, [](char a, char b) { return a == b; });
 }
 
 /// A key token "**" stands for any number of name tokens (none included), "*" for exactly one.
-bool tokens_match(
-  const std::vector<std::string> & key, size_t k, const std::vector<std::string> & name, size_t n)
+bool tokens_match(const std::vector<std::string> & key, const std::vector<std::string> & name)
 {
-  if (k == key.size()) {
-    return n == name.size();
-  }
-  if (key[k] == "**") {
-    for (size_t skip = n; skip <= name.size(); ++skip) {
-      if (tokens_match(key, k + 1, name, skip)) {
-        return true;
-      }
-    }
-    return false;
-  }
-  return n < name.size() && token_matches(key[k], 0, name[n], 0) &&
-         tokens_match(key, k + 1, name, n + 1);
+  return wildcard_match(
+    key,
+    name,
+    [](const std::string & token) { return token == "**"; },
+    [](const std::string & pattern, const std::string & token) {
+      return token_matches(pattern, token);
+    });
 }
 
 bool node_key_matches(const std::string & node_key, const std::string & node_fqn)
 {
-  return tokens_match(split_name(node_key), 0, split_name(node_fqn), 0);
+  return tokens_match(split_name(node_key), split_name(node_fqn));
 }
 
 }  // namespace
