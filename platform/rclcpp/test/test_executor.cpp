@@ -11,6 +11,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <future>
@@ -25,6 +26,7 @@
 #include "rclcpp/detail/raw_endpoints.hpp"
 #include "rclcpp/rclcpp.hpp"
 #include "support/runtime_fixture.hpp"
+#include "support/stderr_capture.hpp"
 
 namespace
 {
@@ -213,42 +215,6 @@ TEST_F(Executor, SpinUntilFutureCompleteReportsTimeoutAndReadyFutures)
     rclcpp::FutureReturnCode::SUCCESS);
 }
 
-/// Collects what is written to stderr (the console log) while it lives.
-class StderrCapture
-{
-public:
-  StderrCapture()
-  {
-    if (::pipe(pipe_) != 0) {
-      throw std::runtime_error("pipe failed");
-    }
-    saved_ = ::dup(STDERR_FILENO);
-    ::dup2(pipe_[1], STDERR_FILENO);
-    ::fcntl(pipe_[0], F_SETFL, O_NONBLOCK);
-  }
-  ~StderrCapture()
-  {
-    ::dup2(saved_, STDERR_FILENO);
-    ::close(saved_);
-    ::close(pipe_[0]);
-    ::close(pipe_[1]);
-  }
-  std::string text()
-  {
-    char chunk[4096];
-    ssize_t n;
-    while ((n = ::read(pipe_[0], chunk, sizeof(chunk))) > 0) {
-      text_.append(chunk, static_cast<size_t>(n));
-    }
-    return text_;
-  }
-
-private:
-  int pipe_[2];
-  int saved_;
-  std::string text_;
-};
-
 TEST_F(Executor, MalformedSampleOnTheWireIsDroppedWithAWarning)
 {
   std::vector<int32_t> codes;
@@ -263,8 +229,10 @@ TEST_F(Executor, MalformedSampleOnTheWireIsDroppedWithAWarning)
   const uint8_t hostile[] = {0x00, 0x01, 0x00, 0x00, 1, 0, 0, 0, 2, 0, 0, 0, 0xe8, 0x03, 0, 0};
   rclcpp::executors::SingleThreadedExecutor executor;
   executor.add_node(node_);
-  StderrCapture capture;
-  raw.write_serialized(hostile, sizeof(hostile));
+  support::StderrCapture capture;
+  for (int i = 0; i < 20; ++i) {
+    raw.write_serialized(hostile, sizeof(hostile));
+  }
   publish(5);
   ASSERT_TRUE(spin_until(executor, [&] { return !codes.empty(); }));
   EXPECT_EQ(codes, std::vector<int32_t>{5});
@@ -274,6 +242,8 @@ TEST_F(Executor, MalformedSampleOnTheWireIsDroppedWithAWarning)
     std::regex(R"(\[WARN\] \[[0-9]+\.[0-9]{9}\] \[rclcpp\]: dropped a malformed sample )"
                R"(on topic 'rt/codes': field 'frame_id' needs 1000 bytes)")))
     << log;
+  // The repeats within the warning period are held back, not printed one by one.
+  EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
 }
 
 TEST_F(Executor, UniquePtrMessagesCanBePublished)

@@ -5,7 +5,10 @@
 #ifndef RCLCPP__LOGGER_HPP_
 #define RCLCPP__LOGGER_HPP_
 
+#include <chrono>
+#include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include "rclcpp/visibility_control.hpp"
@@ -62,6 +65,48 @@ RCLCPP_PUBLIC void log_format(const Logger & logger, Logger::Level level, const 
   __attribute__((format(printf, 3, 4)));
 /// Sets the level of loggers without one of their own (`--log-level` on the command line).
 RCLCPP_PUBLIC void set_default_log_level(Logger::Level level);
+
+/// Holds back repeats of one line: lets it through at most once per period and counts what it
+/// held back meanwhile, so that the next line can say how many were left out. Shared by the
+/// threads that log through it.
+class RCLCPP_PUBLIC LogThrottle
+{
+public:
+  /// Whether a line at `now_ns` may be printed. If so, `suppressed` is set to the number of
+  /// lines held back since the previous one; if not, this line is counted as held back.
+  bool pass(int64_t now_ns, int64_t period_ns, uint64_t & suppressed);
+
+private:
+  std::mutex mutex_;
+  bool passed_before_ = false;
+  int64_t last_pass_ns_ = 0;
+  uint64_t suppressed_ = 0;
+};
+
+/// Prints `text` if `throttle` lets it through at `now_ns`; a line that follows held-back ones
+/// ends with "(N similar lines suppressed)".
+RCLCPP_PUBLIC void log_throttled(
+  LogThrottle & throttle,
+  const Logger & logger,
+  Logger::Level level,
+  int64_t now_ns,
+  std::chrono::nanoseconds period,
+  const std::string & text);
+/// printf-style variant behind the RCLCPP_<LEVEL>_THROTTLE macros.
+RCLCPP_PUBLIC void log_format_throttled(
+  LogThrottle & throttle,
+  const Logger & logger,
+  Logger::Level level,
+  int64_t now_ns,
+  std::chrono::nanoseconds period,
+  const char * format,
+  ...) __attribute__((format(printf, 6, 7)));
+
+/// How often the runtime repeats one of its own warnings about hostile or broken peers
+/// (malformed samples, undeliverable replies, oversized announcements).
+constexpr std::chrono::seconds kRuntimeWarningPeriod{5};
+/// Warns through `throttle` at most once per kRuntimeWarningPeriod of the steady clock.
+RCLCPP_PUBLIC void warn_throttled(LogThrottle & throttle, const std::string & text);
 }  // namespace detail
 
 }  // namespace rclcpp

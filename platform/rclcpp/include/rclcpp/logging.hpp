@@ -5,6 +5,7 @@
 #ifndef RCLCPP__LOGGING_HPP_
 #define RCLCPP__LOGGING_HPP_
 
+#include <chrono>
 #include <sstream>
 
 #include "rclcpp/logger.hpp"
@@ -25,6 +26,38 @@
       rclcpp_stream_ << stream_arg;                                               \
       ::rclcpp::detail::log_message(rclcpp_logger_, level, rclcpp_stream_.str()); \
     }                                                                             \
+  } while (0)
+
+// Throttled forms, as rclcpp has them: `clock` is an rclcpp::Clock, `duration` in milliseconds.
+// Each call site prints at most once per duration; the line after held-back ones says how many
+// were left out.
+#define RCLCPP_LOG_THROTTLE_AT_LEVEL_(level, logger, clock, duration, ...) \
+  do {                                                                     \
+    static ::rclcpp::detail::LogThrottle rclcpp_throttle_;                 \
+    ::rclcpp::detail::log_format_throttled(                                \
+      rclcpp_throttle_,                                                    \
+      (logger),                                                            \
+      level,                                                               \
+      (clock).now().nanoseconds(),                                         \
+      std::chrono::milliseconds(duration),                                 \
+      __VA_ARGS__);                                                        \
+  } while (0)
+
+#define RCLCPP_LOG_STREAM_THROTTLE_AT_LEVEL_(level, logger, clock, duration, stream_arg) \
+  do {                                                                                   \
+    static ::rclcpp::detail::LogThrottle rclcpp_throttle_;                               \
+    const ::rclcpp::Logger & rclcpp_logger_ = (logger);                                  \
+    if (rclcpp_logger_.is_enabled_for(level)) {                                          \
+      std::stringstream rclcpp_stream_;                                                  \
+      rclcpp_stream_ << stream_arg;                                                      \
+      ::rclcpp::detail::log_throttled(                                                   \
+        rclcpp_throttle_,                                                                \
+        rclcpp_logger_,                                                                  \
+        level,                                                                           \
+        (clock).now().nanoseconds(),                                                     \
+        std::chrono::milliseconds(duration),                                             \
+        rclcpp_stream_.str());                                                           \
+    }                                                                                    \
   } while (0)
 
 #define RCLCPP_DEBUG(logger, ...) \
@@ -48,5 +81,35 @@
   RCLCPP_LOG_STREAM_AT_LEVEL_(::rclcpp::Logger::Level::Error, logger, stream_arg)
 #define RCLCPP_FATAL_STREAM(logger, stream_arg) \
   RCLCPP_LOG_STREAM_AT_LEVEL_(::rclcpp::Logger::Level::Fatal, logger, stream_arg)
+
+#define RCLCPP_DEBUG_THROTTLE(logger, clock, duration, ...) \
+  RCLCPP_LOG_THROTTLE_AT_LEVEL_(                            \
+    ::rclcpp::Logger::Level::Debug, logger, clock, duration, __VA_ARGS__)
+#define RCLCPP_INFO_THROTTLE(logger, clock, duration, ...) \
+  RCLCPP_LOG_THROTTLE_AT_LEVEL_(::rclcpp::Logger::Level::Info, logger, clock, duration, __VA_ARGS__)
+#define RCLCPP_WARN_THROTTLE(logger, clock, duration, ...) \
+  RCLCPP_LOG_THROTTLE_AT_LEVEL_(::rclcpp::Logger::Level::Warn, logger, clock, duration, __VA_ARGS__)
+#define RCLCPP_ERROR_THROTTLE(logger, clock, duration, ...) \
+  RCLCPP_LOG_THROTTLE_AT_LEVEL_(                            \
+    ::rclcpp::Logger::Level::Error, logger, clock, duration, __VA_ARGS__)
+#define RCLCPP_FATAL_THROTTLE(logger, clock, duration, ...) \
+  RCLCPP_LOG_THROTTLE_AT_LEVEL_(                            \
+    ::rclcpp::Logger::Level::Fatal, logger, clock, duration, __VA_ARGS__)
+
+#define RCLCPP_DEBUG_STREAM_THROTTLE(logger, clock, duration, stream_arg) \
+  RCLCPP_LOG_STREAM_THROTTLE_AT_LEVEL_(                                   \
+    ::rclcpp::Logger::Level::Debug, logger, clock, duration, stream_arg)
+#define RCLCPP_INFO_STREAM_THROTTLE(logger, clock, duration, stream_arg) \
+  RCLCPP_LOG_STREAM_THROTTLE_AT_LEVEL_(                                  \
+    ::rclcpp::Logger::Level::Info, logger, clock, duration, stream_arg)
+#define RCLCPP_WARN_STREAM_THROTTLE(logger, clock, duration, stream_arg) \
+  RCLCPP_LOG_STREAM_THROTTLE_AT_LEVEL_(                                  \
+    ::rclcpp::Logger::Level::Warn, logger, clock, duration, stream_arg)
+#define RCLCPP_ERROR_STREAM_THROTTLE(logger, clock, duration, stream_arg) \
+  RCLCPP_LOG_STREAM_THROTTLE_AT_LEVEL_(                                   \
+    ::rclcpp::Logger::Level::Error, logger, clock, duration, stream_arg)
+#define RCLCPP_FATAL_STREAM_THROTTLE(logger, clock, duration, stream_arg) \
+  RCLCPP_LOG_STREAM_THROTTLE_AT_LEVEL_(                                   \
+    ::rclcpp::Logger::Level::Fatal, logger, clock, duration, stream_arg)
 
 #endif  // RCLCPP__LOGGING_HPP_

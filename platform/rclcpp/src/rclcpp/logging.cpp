@@ -101,6 +101,52 @@ bool Logger::is_enabled_for(Level level) const
 namespace detail
 {
 
+namespace
+{
+
+std::string format_text(const char * format, va_list args)
+{
+  va_list copy;
+  va_copy(copy, args);
+  const int length = std::vsnprintf(nullptr, 0, format, copy);
+  va_end(copy);
+  std::string text;
+  if (length > 0) {
+    std::vector<char> buffer(static_cast<size_t>(length) + 1);
+    std::vsnprintf(buffer.data(), buffer.size(), format, args);
+    text.assign(buffer.data(), static_cast<size_t>(length));
+  }
+  return text;
+}
+
+/// Whether a throttled line is to be printed; `suppressed` then counts the ones held back.
+bool admit(
+  LogThrottle & throttle,
+  const Logger & logger,
+  Logger::Level level,
+  int64_t now_ns,
+  std::chrono::nanoseconds period,
+  uint64_t & suppressed)
+{
+  return logger.is_enabled_for(level) && throttle.pass(now_ns, period.count(), suppressed);
+}
+
+void log_with_suppressed(
+  const Logger & logger, Logger::Level level, const std::string & text, uint64_t suppressed)
+{
+  if (suppressed == 0) {
+    log_message(logger, level, text);
+    return;
+  }
+  log_message(
+    logger,
+    level,
+    text + " (" + std::to_string(suppressed) + " similar line" + (suppressed == 1 ? "" : "s") +
+      " suppressed)");
+}
+
+}  // namespace
+
 void log_message(const Logger & logger, Logger::Level level, const std::string & text)
 {
   if (!logger.is_enabled_for(level)) {
@@ -126,18 +172,70 @@ void log_format(const Logger & logger, Logger::Level level, const char * format,
 {
   va_list args;
   va_start(args, format);
-  va_list copy;
-  va_copy(copy, args);
-  const int length = std::vsnprintf(nullptr, 0, format, copy);
-  va_end(copy);
-  std::string text;
-  if (length > 0) {
-    std::vector<char> buffer(static_cast<size_t>(length) + 1);
-    std::vsnprintf(buffer.data(), buffer.size(), format, args);
-    text.assign(buffer.data(), static_cast<size_t>(length));
-  }
+  const std::string text = format_text(format, args);
   va_end(args);
   log_message(logger, level, text);
+}
+
+bool LogThrottle::pass(int64_t now_ns, int64_t period_ns, uint64_t & suppressed)
+{
+  std::lock_guard<std::mutex> lock(mutex_);
+  // A clock that went back (ROS time reset) starts a new period rather than muting the line.
+  if (passed_before_ && now_ns >= last_pass_ns_ && now_ns - last_pass_ns_ < period_ns) {
+    ++suppressed_;
+    return false;
+  }
+  passed_before_ = true;
+  last_pass_ns_ = now_ns;
+  suppressed = suppressed_;
+  suppressed_ = 0;
+  return true;
+}
+
+void log_throttled(
+  LogThrottle & throttle,
+  const Logger & logger,
+  Logger::Level level,
+  int64_t now_ns,
+  std::chrono::nanoseconds period,
+  const std::string & text)
+{
+  uint64_t suppressed = 0;
+  if (admit(throttle, logger, level, now_ns, period, suppressed)) {
+    log_with_suppressed(logger, level, text, suppressed);
+  }
+}
+
+void log_format_throttled(
+  LogThrottle & throttle,
+  const Logger & logger,
+  Logger::Level level,
+  int64_t now_ns,
+  std::chrono::nanoseconds period,
+  const char * format,
+  ...)
+{
+  uint64_t suppressed = 0;
+  if (!admit(throttle, logger, level, now_ns, period, suppressed)) {
+    return;
+  }
+  va_list args;
+  va_start(args, format);
+  const std::string text = format_text(format, args);
+  va_end(args);
+  log_with_suppressed(logger, level, text, suppressed);
+}
+
+void warn_throttled(LogThrottle & throttle, const std::string & text)
+{
+  const auto now = std::chrono::steady_clock::now().time_since_epoch();
+  log_throttled(
+    throttle,
+    get_logger("rclcpp"),
+    Logger::Level::Warn,
+    std::chrono::duration_cast<std::chrono::nanoseconds>(now).count(),
+    kRuntimeWarningPeriod,
+    text);
 }
 
 void set_default_log_level(Logger::Level level)

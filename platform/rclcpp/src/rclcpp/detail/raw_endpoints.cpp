@@ -252,6 +252,8 @@ struct RawReader::Impl
   EndpointTopic endpoint;
   dds_entity_t reader = 0;
   dds_entity_t read_condition = 0;
+  // A broken or hostile writer can send thousands of bad samples a second.
+  LogThrottle malformed_warnings;
 
   /// Takes the next valid sample; the caller unrefs it.
   ddsi_serdata * take_valid(SampleInfo * info)
@@ -319,9 +321,8 @@ bool RawReader::take(void * message, RequestHeader * header, SampleInfo * info)
     if (ok) {
       return true;
     }
-    detail::log_message(
-      get_logger("rclcpp"),
-      Logger::Level::Warn,
+    warn_throttled(
+      impl_->malformed_warnings,
       "dropped a malformed sample on topic '" + impl_->endpoint.name + "': " + error);
   }
   return false;

@@ -82,10 +82,8 @@ void GraphCache::take_all()
       deserialize(discovery_info_members(), cdr->bytes, cdr->size, &announcement, nullptr, error);
     ddsi_serdata_unref(sample);
     if (!ok) {
-      detail::log_message(
-        get_logger("rclcpp"),
-        Logger::Level::Warn,
-        "dropped a malformed sample on topic 'ros_discovery_info': " + error);
+      detail::warn_throttled(
+        malformed_warnings_, "dropped a malformed sample on topic 'ros_discovery_info': " + error);
       continue;
     }
     detail::Guid participant;

@@ -14,6 +14,7 @@
 
 #include "dds/dds.h"
 #include "rclcpp/detail/domain_participant.hpp"
+#include "rclcpp/logger.hpp"
 
 namespace rclcpp
 {
@@ -46,6 +47,7 @@ private:
   std::map<detail::Guid, std::vector<NodeName>> nodes_by_participant_;
   dds_entity_t topic_ = 0;
   std::atomic<dds_entity_t> reader_{0};
+  detail::LogThrottle malformed_warnings_;
 };
 
 }  // namespace wire
