@@ -6,14 +6,19 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <memory>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "quorvane_protocol/msg/exception_handle.hpp"
 #include "rcl_interfaces/srv/get_parameters.hpp"
+#include "rclcpp/detail/raw_endpoints.hpp"
 #include "rclcpp/rclcpp.hpp"
+#include "rosidl_typesupport_introspection_cpp/message_type_support_decl.hpp"
 #include "support/runtime_fixture.hpp"
 
 namespace
@@ -113,6 +118,91 @@ TEST_F(Services, WaitingForAnAbsentServiceTimesOut)
   EXPECT_EQ(
     rclcpp::spin_until_future_complete(node_, sent.future, 100ms),
     rclcpp::FutureReturnCode::TIMEOUT);
+}
+
+// Requests whose writer announces a client id but whose client never shows a reply reader
+// cannot be answered; they must not hold up anything else the executor runs.
+TEST_F(Services, UnanswerableRequestFloodDoesNotHoldUpMessagesOrOtherClients)
+{
+  using quorvane_protocol::msg::ExceptionHandle;
+  const rclcpp::QoS service_qos = rclcpp::ServicesQoS(rclcpp::KeepLast(1000));
+  int flood_requests_handled = 0;
+  auto service = node_->create_service<GetParameters>(
+    "flooded",
+    [&flood_requests_handled](
+      const std::shared_ptr<GetParameters::Request> request,
+      std::shared_ptr<GetParameters::Response> response) {
+      if (request->names.empty()) {
+        ++flood_requests_handled;
+        return;
+      }
+      rcl_interfaces::msg::ParameterValue value;
+      value.string_value = request->names[0];
+      response->values.push_back(value);
+    },
+    service_qos);
+  int messages_handled = 0;
+  auto subscription = node_->create_subscription<ExceptionHandle>(
+    "scans", rclcpp::QoS(5), [&messages_handled](const ExceptionHandle &) { ++messages_handled; });
+  auto publisher = node_->create_publisher<ExceptionHandle>("scans", rclcpp::QoS(5));
+  auto client = node_->create_client<GetParameters>("flooded", service_qos);
+  ASSERT_TRUE(client->wait_for_service(support::kTimeout));
+
+  rclcpp::detail::EndpointOptions mute_client;
+  mute_client.user_data = "clientid= 1.2.3.4.5.6.7.8.9.a.b.c.d.e.f.10;";
+  rclcpp::detail::RawWriter flood(
+    node_->get_node_base_interface()->get_participant(),
+    "rq/floodedRequest",
+    rosidl_typesupport_introspection_cpp::get_message_type_support_handle<GetParameters::Request>(),
+    service_qos,
+    mute_client);
+  rclcpp::executors::SingleThreadedExecutor executor;
+  executor.add_node(node_);
+  ASSERT_TRUE(spin_until(executor, [&] {
+    return flood.matched_count() == 1 && publisher->get_subscription_count() == 1;
+  }));
+
+  constexpr int kFloodRequests = 300;
+  const GetParameters::Request empty_request;
+  for (int i = 0; i < kFloodRequests; ++i) {
+    rclcpp::detail::RequestHeader header;
+    header.writer_handle = 1;
+    header.sequence_number = i + 1;
+    flood.write(&empty_request, &header);
+  }
+  constexpr int kMessages = 150;
+  std::atomic_bool publishing{true};
+  std::thread source([&] {
+    for (int i = 0; i < kMessages; ++i) {
+      publisher->publish(ExceptionHandle());
+      std::this_thread::sleep_for(10ms);
+    }
+    publishing = false;
+  });
+  std::vector<rclcpp::Client<GetParameters>::SharedFuture> answers;
+  while (publishing) {
+    if (answers.size() < 15) {
+      auto request = std::make_shared<GetParameters::Request>();
+      request->names = {"valid-" + std::to_string(answers.size())};
+      answers.push_back(client->async_send_request(request).future.share());
+    }
+    executor.spin_once(10ms);
+  }
+  source.join();
+  ASSERT_TRUE(spin_until(executor, [&] {
+    for (const auto & answer : answers) {
+      if (answer.wait_for(0s) != std::future_status::ready) {
+        return false;
+      }
+    }
+    return flood_requests_handled == kFloodRequests;
+  }));
+  for (size_t i = 0; i < answers.size(); ++i) {
+    EXPECT_EQ(answers[i].get()->values.at(0).string_value, "valid-" + std::to_string(i));
+  }
+  // Each message had to be taken within the 50 ms its queue of 5 holds; a flood request that
+  // held the executor 100 ms (as waiting for a reply reader did) costs messages by the dozen.
+  EXPECT_GE(messages_handled, kMessages * 9 / 10) << "of " << kMessages << " sent";
 }
 
 }  // namespace

@@ -32,7 +32,9 @@ namespace rclcpp
 class Node;
 
 /// Waits on the DDS read conditions of its nodes' subscriptions, services and clients and runs
-/// their callbacks on the spinning thread, one at a time. Nodes and their executables are held
+/// their callbacks on the spinning thread, one at a time. Ready executables take turns: each
+/// handles one item (message, request, reply) per turn, and a round that may run only some of
+/// them starts after the one that ran last. Nodes and their executables are held
 /// weakly; an executable is held strongly only while its callback runs, so an owner may drop it
 /// from inside a callback. A guard condition wakes the wait on cancel(), on context shutdown and
 /// when nodes or executables are added.
@@ -115,11 +117,21 @@ private:
   std::mutex nodes_mutex_;
   std::vector<rclcpp::node_interfaces::NodeBaseInterface::WeakPtr> nodes_;
   std::atomic_bool attachments_stale_{true};
+  /// An executable as attached under one of its entities; `turn` is its first wait entity,
+  /// which orders the executables for taking turns.
+  struct Attached
+  {
+    std::weak_ptr<detail::Executable> executable;
+    int32_t turn = 0;
+  };
   // Only touched by the spinning thread.
-  std::unordered_map<int32_t, std::weak_ptr<detail::Executable>> attached_executables_;
+  std::unordered_map<int32_t, Attached> attached_executables_;
   std::unordered_map<int32_t, rclcpp::node_interfaces::NodeBaseInterface::WeakPtr> attached_nodes_;
   std::vector<intptr_t> triggered_;
-  std::vector<std::weak_ptr<detail::Executable>> ready_;
+  std::vector<Attached> ready_;
+  // Turn of the executable that ran last: the next wait starts after it, so that a busy one
+  // (a service flooded with requests) cannot keep the others waiting when only one may run.
+  int32_t last_turn_ = 0;
 };
 
 }  // namespace rclcpp

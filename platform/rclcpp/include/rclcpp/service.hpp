@@ -5,17 +5,22 @@
 #ifndef RCLCPP__SERVICE_HPP_
 #define RCLCPP__SERVICE_HPP_
 
+#include <chrono>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 #include "rclcpp/detail/executable.hpp"
 #include "rclcpp/detail/graph_registry.hpp"
 #include "rclcpp/detail/raw_endpoints.hpp"
 #include "rclcpp/detail/rmw_request_id.hpp"
+#include "rclcpp/detail/wait_set.hpp"
+#include "rclcpp/logger.hpp"
 #include "rclcpp/macros.hpp"
 #include "rclcpp/qos.hpp"
 #include "rclcpp/visibility_control.hpp"
@@ -46,9 +51,18 @@ public:
   ServiceBase(const ServiceBase &) = delete;
   ServiceBase & operator=(const ServiceBase &) = delete;
 
+  /// How long a reply waits for its client's reply reader to be discovered, how many replies
+  /// and bytes may wait at once per service; beyond these, replies are dropped with a warning.
+  static constexpr std::chrono::seconds kReplyDiscoveryTimeout{5};
+  static constexpr size_t kMaxWaitingReplies = 64;
+  static constexpr size_t kMaxWaitingReplyBytes = 1024 * 1024;
+
   /// Fully qualified service name after expansion and remapping.
   const char * get_service_name() const;
   int32_t wait_entity() const override;
+  /// The request reader's read condition and a guard condition raised when a reply reader
+  /// matches, so that replies held for it go out.
+  std::vector<int32_t> wait_entities() const override;
   const detail::RawReader & get_request_reader() const
   {
     return *request_reader_;
@@ -67,17 +81,37 @@ protected:
   };
 
   bool take_request(void * request, RequestOrigin & origin);
-  /// Replies once the client's reply reader is matched (waiting up to 100 ms for it); a reply
-  /// to a client that has gone away is dropped.
+  /// Replies at once if the client's reply reader is matched; otherwise holds the reply until it
+  /// is (see answer_waiting_clients()). Never waits. A reply to a client that has gone away is
+  /// dropped.
   void send_response(const RequestOrigin & origin, const void * response);
+  /// Sends the held replies whose readers have matched meanwhile and drops the ones that waited
+  /// too long; returns whether it did either.
+  bool answer_waiting_clients();
   static rmw_request_id_t to_request_id(const RequestOrigin & origin);
 
 private:
+  /// A reply whose client's reply reader was not yet discovered when it was ready.
+  struct WaitingReply
+  {
+    std::string client_id;
+    std::vector<uint8_t> sample;
+    std::chrono::steady_clock::time_point deadline;
+  };
+
+  bool reply_reader_matched(const std::string & client_id) const;
+  void hold_reply(const std::string & client_id, std::vector<uint8_t> sample);
+
   std::string service_name_;
   std::unique_ptr<detail::RawReader> request_reader_;
   std::unique_ptr<detail::RawWriter> reply_writer_;
   std::unique_ptr<detail::GraphEndpointRegistration> reader_registration_;
   std::unique_ptr<detail::GraphEndpointRegistration> writer_registration_;
+  detail::GuardCondition reply_reader_matched_;
+  // Only touched by the executor thread.
+  std::deque<WaitingReply> waiting_replies_;
+  size_t waiting_reply_bytes_ = 0;
+  detail::LogThrottle reply_warnings_;
 };
 
 template<typename ServiceT>
@@ -122,10 +156,11 @@ public:
 
   bool execute_one() override
   {
+    const bool answered = answer_waiting_clients();
     auto request = std::make_shared<Request>();
     RequestOrigin origin;
     if (!take_request(request.get(), origin)) {
-      return false;
+      return answered;
     }
     auto response = std::make_shared<Response>();
     if (callback_with_header_) {

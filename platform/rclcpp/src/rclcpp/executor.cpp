@@ -158,11 +158,14 @@ void Executor::refresh_attachments()
   }
 
   std::unordered_map<int32_t, rclcpp::node_interfaces::NodeBaseInterface::WeakPtr> wanted_nodes;
-  std::unordered_map<int32_t, std::weak_ptr<detail::Executable>> wanted_executables;
+  std::unordered_map<int32_t, Attached> wanted_executables;
   for (const auto & node : nodes) {
     wanted_nodes.emplace(node->get_notify_guard_condition().handle(), node);
     for (const auto & executable : node->get_executables()) {
-      wanted_executables.emplace(executable->wait_entity(), executable);
+      const std::vector<int32_t> entities = executable->wait_entities();
+      for (int32_t entity : entities) {
+        wanted_executables.emplace(entity, Attached{executable, entities.front()});
+      }
     }
   }
 
@@ -172,7 +175,7 @@ void Executor::refresh_attachments()
       wait_set_.detach(handle);
     }
   }
-  for (const auto & [handle, weak] : attached_executables_) {
+  for (const auto & [handle, attached] : attached_executables_) {
     if (wanted_executables.count(handle) == 0) {
       wait_set_.detach(handle);
     }
@@ -182,7 +185,7 @@ void Executor::refresh_attachments()
       wait_set_.attach(handle, -static_cast<intptr_t>(handle));
     }
   }
-  for (const auto & [handle, weak] : wanted_executables) {
+  for (const auto & [handle, attached] : wanted_executables) {
     if (attached_executables_.count(handle) == 0) {
       wait_set_.attach(handle, handle);
     }
@@ -216,15 +219,30 @@ void Executor::wait_and_execute(std::chrono::nanoseconds timeout, size_t max_exe
       ready_.push_back(found->second);
     }
   }
+  // One turn per executable, however many of its entities triggered; in turn order, starting
+  // after the one that ran last.
+  const auto by_turn = [](const Attached & a, const Attached & b) { return a.turn < b.turn; };
+  std::sort(ready_.begin(), ready_.end(), by_turn);
+  ready_.erase(
+    std::unique(
+      ready_.begin(),
+      ready_.end(),
+      [](const Attached & a, const Attached & b) { return a.turn == b.turn; }),
+    ready_.end());
+  std::rotate(
+    ready_.begin(),
+    std::upper_bound(ready_.begin(), ready_.end(), Attached{{}, last_turn_}, by_turn),
+    ready_.end());
   size_t executed = 0;
-  for (const auto & weak : ready_) {
+  for (const auto & attached : ready_) {
     if (executed >= max_executions || !spinning.load()) {
       break;
     }
     // Held strongly only while its own callback runs: alive even if its owner lets go meanwhile,
     // and not run at all once an earlier callback of this round has dropped it.
-    if (auto executable = weak.lock(); executable && executable->execute_one()) {
+    if (auto executable = attached.executable.lock(); executable && executable->execute_one()) {
       ++executed;
+      last_turn_ = attached.turn;
     }
   }
 }

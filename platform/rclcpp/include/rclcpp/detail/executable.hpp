@@ -6,6 +6,7 @@
 #define RCLCPP__DETAIL__EXECUTABLE_HPP_
 
 #include <cstdint>
+#include <vector>
 
 #include "rclcpp/visibility_control.hpp"
 
@@ -22,6 +23,11 @@ public:
 
   /// DDS entity (a read condition) that triggers while work is waiting.
   virtual int32_t wait_entity() const = 0;
+  /// Every DDS entity whose trigger means work for execute_one(); the wait entity first.
+  virtual std::vector<int32_t> wait_entities() const
+  {
+    return {wait_entity()};
+  }
   /// Takes one waiting item and runs its callback on the calling thread. Returns false when
   /// nothing was waiting.
   virtual bool execute_one() = 0;

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -68,6 +69,14 @@ public:
   void write(const void * message, const RequestHeader * header = nullptr);
   /// Publishes a complete CDR sample (encapsulation header included) as it is.
   void write_serialized(const uint8_t * data, size_t size);
+  /// The complete CDR sample write() would publish, to be published later with
+  /// write_serialized(). Throws RCLError if it is too large.
+  std::vector<uint8_t> serialize(
+    const void * message, const RequestHeader * header = nullptr) const;
+
+  /// Calls `callback` on a DDS thread whenever a reader matches or unmatches this writer; keep
+  /// it short and non-blocking. Replaces the previous one; an empty function stops the calls.
+  void set_match_callback(std::function<void()> callback);
 
   size_t matched_count() const;
   /// USER_DATA of every matched reader.

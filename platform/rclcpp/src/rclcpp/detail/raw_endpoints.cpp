@@ -5,7 +5,9 @@
 #include "rclcpp/detail/raw_endpoints.hpp"
 
 #include <cstring>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <utility>
@@ -154,8 +156,20 @@ struct RawWriter::Impl
   {
   }
 
+  static void on_publication_matched(
+    dds_entity_t, const dds_publication_matched_status_t, void * self)
+  {
+    auto * impl = static_cast<Impl *>(self);
+    std::lock_guard<std::mutex> lock(impl->match_callback_mutex);
+    if (impl->match_callback) {
+      impl->match_callback();
+    }
+  }
+
   EndpointTopic endpoint;
   dds_entity_t writer = 0;
+  std::mutex match_callback_mutex;
+  std::function<void()> match_callback;
 };
 
 RawWriter::RawWriter(
@@ -204,6 +218,32 @@ void RawWriter::write_serialized(const uint8_t * data, size_t size)
     throw exceptions::RCLError(
       "failed to publish on '" + impl_->endpoint.name + "': " + dds_strretcode(ret));
   }
+}
+
+std::vector<uint8_t> RawWriter::serialize(const void * message, const RequestHeader * header) const
+{
+  const size_t size = wire::serialized_size(*impl_->endpoint.members, message, header != nullptr);
+  if (size > UINT32_MAX) {
+    throw exceptions::RCLError("message for '" + impl_->endpoint.name + "' is too large");
+  }
+  std::vector<uint8_t> sample(size);
+  wire::serialize(*impl_->endpoint.members, message, header, sample.data(), size);
+  return sample;
+}
+
+void RawWriter::set_match_callback(std::function<void()> callback)
+{
+  const bool install = static_cast<bool>(callback);
+  {
+    std::lock_guard<std::mutex> lock(impl_->match_callback_mutex);
+    impl_->match_callback = std::move(callback);
+  }
+  dds_listener_t * listener = dds_create_listener(impl_.get());
+  if (install) {
+    dds_lset_publication_matched(listener, &Impl::on_publication_matched);
+  }
+  dds_set_listener(impl_->writer, listener);
+  dds_delete_listener(listener);
 }
 
 size_t RawWriter::matched_count() const
