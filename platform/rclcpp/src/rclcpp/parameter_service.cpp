@@ -11,6 +11,7 @@
 
 #include "rclcpp/create_service.hpp"
 #include "rclcpp/exceptions.hpp"
+#include "rclcpp/logger.hpp"
 #include "rclcpp/logging.hpp"
 
 namespace rclcpp
@@ -23,6 +24,24 @@ using rcl_interfaces::msg::SetParametersResult;
 rclcpp::Logger service_logger()
 {
   return rclcpp::get_logger("rclcpp");
+}
+
+/// Far more names, prefixes or parameters than any node has: a request beyond it would cost
+/// memory and time in proportion (a 6 MB describe request named 300,000 parameters and got a
+/// 14 MB reply), so it gets an empty reply instead.
+constexpr size_t kMaxEntriesPerRequest = 10000;
+
+bool within_request_limit(const char * service, size_t entries)
+{
+  if (entries <= kMaxEntriesPerRequest) {
+    return true;
+  }
+  static detail::LogThrottle oversized_requests;
+  detail::warn_throttled(
+    oversized_requests,
+    std::string("ignored a '") + service + "' request with " + std::to_string(entries) +
+      " entries (at most " + std::to_string(kMaxEntriesPerRequest) + " are served)");
+  return false;
 }
 
 /// Converts wire parameters; a message with an unknown type byte is refused as a whole.
@@ -61,6 +80,9 @@ ParameterService::ParameterService(
     [node_params](
       const std::shared_ptr<rcl_interfaces::srv::GetParameters::Request> request,
       std::shared_ptr<rcl_interfaces::srv::GetParameters::Response> response) {
+      if (!within_request_limit("get_parameters", request->names.size())) {
+        return;
+      }
       try {
         for (const auto & parameter : node_params->get_parameters(request->names)) {
           response->values.push_back(parameter.get_value_message());
@@ -81,6 +103,9 @@ ParameterService::ParameterService(
     [node_params](
       const std::shared_ptr<rcl_interfaces::srv::GetParameterTypes::Request> request,
       std::shared_ptr<rcl_interfaces::srv::GetParameterTypes::Response> response) {
+      if (!within_request_limit("get_parameter_types", request->names.size())) {
+        return;
+      }
       try {
         response->types = node_params->get_parameter_types(request->names);
       } catch (const exceptions::ParameterNotDeclaredException & ex) {
@@ -97,6 +122,9 @@ ParameterService::ParameterService(
     [node_params](
       const std::shared_ptr<rcl_interfaces::srv::SetParameters::Request> request,
       std::shared_ptr<rcl_interfaces::srv::SetParameters::Response> response) {
+      if (!within_request_limit("set_parameters", request->parameters.size())) {
+        return;
+      }
       // Each parameter on its own: one refusal does not stop the others.
       for (const auto & message : request->parameters) {
         try {
@@ -118,6 +146,10 @@ ParameterService::ParameterService(
     [node_params](
       const std::shared_ptr<rcl_interfaces::srv::SetParametersAtomically::Request> request,
       std::shared_ptr<rcl_interfaces::srv::SetParametersAtomically::Response> response) {
+      if (!within_request_limit("set_parameters_atomically", request->parameters.size())) {
+        response->result = refused("Too many parameters in one request");
+        return;
+      }
       try {
         response->result =
           node_params->set_parameters_atomically(from_messages(request->parameters));
@@ -139,6 +171,9 @@ ParameterService::ParameterService(
     [node_params](
       const std::shared_ptr<rcl_interfaces::srv::DescribeParameters::Request> request,
       std::shared_ptr<rcl_interfaces::srv::DescribeParameters::Response> response) {
+      if (!within_request_limit("describe_parameters", request->names.size())) {
+        return;
+      }
       try {
         response->descriptors = node_params->describe_parameters(request->names);
       } catch (const exceptions::ParameterNotDeclaredException & ex) {
@@ -155,6 +190,9 @@ ParameterService::ParameterService(
     [node_params](
       const std::shared_ptr<rcl_interfaces::srv::ListParameters::Request> request,
       std::shared_ptr<rcl_interfaces::srv::ListParameters::Response> response) {
+      if (!within_request_limit("list_parameters", request->prefixes.size())) {
+        return;
+      }
       response->result = node_params->list_parameters(request->prefixes, request->depth);
     },
     qos_profile,

@@ -11,6 +11,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -18,6 +19,13 @@
 #include <vector>
 
 #include "rcl_interfaces/msg/parameter_event.hpp"
+#include "rcl_interfaces/srv/describe_parameters.hpp"
+#include "rcl_interfaces/srv/get_parameter_types.hpp"
+#include "rcl_interfaces/srv/get_parameters.hpp"
+#include "rcl_interfaces/srv/list_parameters.hpp"
+#include "rcl_interfaces/srv/set_parameters.hpp"
+#include "rcl_interfaces/srv/set_parameters_atomically.hpp"
+#include "rclcpp/executors.hpp"
 #include "rclcpp/executors/single_threaded_executor.hpp"
 #include "rclcpp/node.hpp"
 #include "rclcpp/utilities.hpp"
@@ -167,6 +175,96 @@ TEST_F(RemoteParameters, ReadsOfUndeclaredNamesGetAnEmptyReply)
   const std::string listed = run_client("/tests/remote_params list");
   for (const char * name : {"max_range\n", "min_points\n", "topic\n"}) {
     EXPECT_NE(listed.find(name), std::string::npos) << listed;
+  }
+}
+
+/// Sends `request` to the remote node's service `name` from a node of its own and returns the
+/// reply, or nullptr if none came.
+template<typename ServiceT>
+std::shared_ptr<typename ServiceT::Response> call(
+  const std::string & name, std::shared_ptr<typename ServiceT::Request> request)
+{
+  auto caller = std::make_shared<rclcpp::Node>("caller");
+  auto client = caller->create_client<ServiceT>("/tests/remote_params/" + name);
+  if (!client->wait_for_service(std::chrono::seconds(10))) {
+    return nullptr;
+  }
+  auto sent = client->async_send_request(request);
+  if (
+    rclcpp::spin_until_future_complete(caller, sent.future, std::chrono::seconds(30)) !=
+    rclcpp::FutureReturnCode::SUCCESS) {
+    return nullptr;
+  }
+  return sent.future.get();
+}
+
+// A request naming far more entries than any node has parameters costs the node memory and time
+// in proportion; beyond a limit it gets an empty reply (a refusal for the atomic set).
+TEST_F(RemoteParameters, OversizedRequestsGetAnEmptyReply)
+{
+  using namespace rcl_interfaces::srv;  // NOLINT(build/namespaces)
+  struct Case
+  {
+    std::string service;
+    // Sends a request with `n` entries naming declared parameters; returns the entries replied.
+    std::function<size_t(size_t n)> entries_replied;
+  };
+  const auto names = [](size_t n) { return std::vector<std::string>(n, "max_range"); };
+  const auto parameters = [](size_t n) {
+    rcl_interfaces::msg::Parameter parameter;
+    parameter.name = "max_range";
+    parameter.value.type = rcl_interfaces::msg::ParameterType::PARAMETER_DOUBLE;
+    parameter.value.double_value = 2.0;
+    return std::vector<rcl_interfaces::msg::Parameter>(n, parameter);
+  };
+  const std::vector<Case> cases = {
+    {"get_parameters",
+     [&](size_t n) {
+       auto request = std::make_shared<GetParameters::Request>();
+       request->names = names(n);
+       auto reply = call<GetParameters>("get_parameters", request);
+       return reply ? reply->values.size() : 0;
+     }},
+    {"get_parameter_types",
+     [&](size_t n) {
+       auto request = std::make_shared<GetParameterTypes::Request>();
+       request->names = names(n);
+       auto reply = call<GetParameterTypes>("get_parameter_types", request);
+       return reply ? reply->types.size() : 0;
+     }},
+    {"describe_parameters",
+     [&](size_t n) {
+       auto request = std::make_shared<DescribeParameters::Request>();
+       request->names = names(n);
+       auto reply = call<DescribeParameters>("describe_parameters", request);
+       return reply ? reply->descriptors.size() : 0;
+     }},
+    {"set_parameters",
+     [&](size_t n) {
+       auto request = std::make_shared<SetParameters::Request>();
+       request->parameters = parameters(n);
+       auto reply = call<SetParameters>("set_parameters", request);
+       return reply ? reply->results.size() : 0;
+     }},
+    {"set_parameters_atomically",
+     [&](size_t n) {
+       auto request = std::make_shared<SetParametersAtomically::Request>();
+       request->parameters = parameters(n);
+       auto reply = call<SetParametersAtomically>("set_parameters_atomically", request);
+       return reply && reply->result.successful ? n : 0;
+     }},
+    {"list_parameters",
+     [&](size_t n) {
+       auto request = std::make_shared<ListParameters::Request>();
+       request->prefixes = names(n);
+       auto reply = call<ListParameters>("list_parameters", request);
+       return reply ? reply->result.names.size() * n : 0;  // every prefix matched max_range
+     }},
+  };
+  for (const auto & c : cases) {
+    SCOPED_TRACE(c.service);
+    EXPECT_EQ(c.entries_replied(3), 3u);
+    EXPECT_EQ(c.entries_replied(50000), 0u);
   }
 }
 
