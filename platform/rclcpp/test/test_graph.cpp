@@ -22,6 +22,7 @@
 #include "rmw_dds_common/msg/participant_entities_info.hpp"
 #include "rosidl_typesupport_introspection_cpp/message_type_support_decl.hpp"
 #include "std_msgs/msg/header.hpp"
+#include "wire/graph_cache.hpp"
 
 namespace
 {
@@ -174,6 +175,98 @@ TEST_F(Graph, DiscoveryInfoOnTheWireNamesEveryEndpointOfTheNode)
   const auto reader_guid = subscription->get_raw_reader().guid();
   EXPECT_TRUE(
     std::equal(reader_guid.begin(), reader_guid.end(), entry.reader_gid_seq[0].data.begin()));
+}
+
+/// Writes ParticipantEntitiesInfo announcements, true or forged, from one participant.
+class Announcer
+{
+public:
+  explicit Announcer(const rclcpp::Node::SharedPtr & node)
+  : participant_(node->get_node_base_interface()->get_participant()),
+    writer_(
+      participant_,
+      "ros_discovery_info",
+      rosidl_typesupport_introspection_cpp::get_message_type_support_handle<
+        rmw_dds_common::msg::ParticipantEntitiesInfo>(),
+      rclcpp::QoS(10).transient_local())
+  {
+  }
+
+  rclcpp::detail::Guid guid() const
+  {
+    return participant_->guid();
+  }
+
+  /// `nodes` nodes named with `name_length` characters, under `gid`.
+  void announce(const rclcpp::detail::Guid & gid, size_t nodes, size_t name_length)
+  {
+    rmw_dds_common::msg::ParticipantEntitiesInfo info;
+    std::copy(gid.begin(), gid.end(), info.gid.data.begin());
+    rmw_dds_common::msg::NodeEntitiesInfo node;
+    node.node_namespace = "/";
+    node.node_name = std::string(name_length, 'n');
+    info.node_entities_info_seq.assign(nodes, node);
+    writer_.write(&info);
+  }
+
+private:
+  std::shared_ptr<rclcpp::detail::DomainParticipant> participant_;
+  rclcpp::detail::RawWriter writer_;
+};
+
+// What other participants announce is untrusted and they come and go: the cache keeps only
+// what live participants say about themselves, within its bounds.
+TEST_F(Graph, DiscoveryCacheHoldsOnlyLiveParticipantsWithinBounds)
+{
+  using rclcpp::wire::GraphCache;
+  using Nodes = std::vector<GraphCache::NodeName>;
+  GraphCache cache(observer_->get_node_base_interface()->get_participant()->handle());
+  auto alpha = std::make_shared<rclcpp::Node>("alpha", options_in(observed_context_));
+  auto alpha_announcer = std::make_unique<Announcer>(alpha);
+  const auto observed = alpha_announcer->guid();
+  ASSERT_TRUE(eventually([&] { return cache.nodes_of({observed}) == Nodes{{"/", "alpha"}}; }));
+
+  rclcpp::detail::Guid someone_else = observed;
+  someone_else[0] ^= 0xff;
+  alpha_announcer->announce(someone_else, 1, 4);  // not the sender's own gid
+  alpha_announcer->announce(observed, GraphCache::kMaxNodesPerParticipant + 1, 4);
+  alpha_announcer->announce(observed, 2, 1);  // in order after the ignored ones
+  ASSERT_TRUE(eventually([&] {
+    return cache.nodes_of({observed}) == Nodes{{"/", "n"}, {"/", "n"}};
+  }));
+  EXPECT_EQ(cache.nodes_of({someone_else}).size(), 0u);
+  EXPECT_EQ(cache.participant_count(), 1u);
+
+  // Participants with the most and longest names allowed each: the cache fills up to its limit.
+  std::vector<rclcpp::Context::SharedPtr> contexts;
+  std::vector<rclcpp::Node::SharedPtr> nodes;
+  std::vector<rclcpp::detail::Guid> big;
+  for (int i = 0; i < 4; ++i) {
+    contexts.push_back(make_context());
+    nodes.push_back(std::make_shared<rclcpp::Node>("big", options_in(contexts.back())));
+    Announcer announcer(nodes.back());
+    big.push_back(announcer.guid());
+    announcer.announce(announcer.guid(), GraphCache::kMaxNodesPerParticipant, 256);
+  }
+  const auto big_entries = [&] {
+    return std::count_if(big.begin(), big.end(), [&](const rclcpp::detail::Guid & guid) {
+      return cache.nodes_of({guid}).size() == GraphCache::kMaxNodesPerParticipant;
+    });
+  };
+  ASSERT_TRUE(eventually([&] { return big_entries() >= 3; }));
+  std::this_thread::sleep_for(200ms);  // let the last announcement arrive if it is going to
+  EXPECT_LE(cache.bytes(), GraphCache::kMaxBytes);
+  EXPECT_EQ(big_entries(), 3);  // the fourth does not fit
+
+  // A participant goes with its last node; so does its entry.
+  alpha_announcer.reset();
+  alpha.reset();
+  nodes.clear();
+  for (const auto & context : contexts) {
+    context->shutdown("test done");
+  }
+  EXPECT_TRUE(eventually([&] { return cache.participant_count() == 0; }));
+  EXPECT_EQ(cache.bytes(), 0u);
 }
 
 }  // namespace

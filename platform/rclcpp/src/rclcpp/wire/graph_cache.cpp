@@ -5,7 +5,10 @@
 #include "wire/graph_cache.hpp"
 
 #include <algorithm>
+#include <cstring>
+#include <exception>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -49,18 +52,87 @@ GraphCache::GraphCache(dds_entity_t participant)
   }
   reader_ = reader;
   take_all();  // announcements that arrived before the listener was in place
+
+  // Lost participants leave a not-alive instance on the built-in participant topic.
+  dds_listener_t * participant_listener = dds_create_listener(this);
+  dds_lset_data_available(participant_listener, &GraphCache::on_participant_change);
+  const dds_entity_t participant_reader = dds_create_reader(
+    participant, DDS_BUILTIN_TOPIC_DCPSPARTICIPANT, nullptr, participant_listener);
+  dds_delete_listener(participant_listener);
+  if (participant_reader < 0) {
+    dds_delete(reader_);
+    dds_delete(topic_);
+    throw exceptions::RCLError(
+      std::string("failed to create the participant discovery reader: ") +
+      dds_strretcode(participant_reader));
+  }
+  participant_reader_ = participant_reader;
+  take_participant_changes();
 }
 
 GraphCache::~GraphCache()
 {
-  // Deleting the reader waits for a listener call in progress to finish.
+  // Deleting a reader waits for a listener call in progress to finish.
+  dds_delete(participant_reader_);
   dds_delete(reader_);
   dds_delete(topic_);
 }
 
-void GraphCache::on_data_available(dds_entity_t, void * self)
+// Listener calls come from a Cyclone thread in C code: nothing may be thrown through them.
+void GraphCache::on_data_available(dds_entity_t, void * self) noexcept
 {
-  static_cast<GraphCache *>(self)->take_all();
+  try {
+    static_cast<GraphCache *>(self)->take_all();
+  } catch (const std::exception & ex) {
+    detail::log_message(
+      get_logger("rclcpp"),
+      Logger::Level::Error,
+      std::string("failed to read 'ros_discovery_info': ") + ex.what());
+  }
+}
+
+void GraphCache::on_participant_change(dds_entity_t, void * self) noexcept
+{
+  try {
+    static_cast<GraphCache *>(self)->take_participant_changes();
+  } catch (const std::exception & ex) {
+    detail::log_message(
+      get_logger("rclcpp"),
+      Logger::Level::Error,
+      std::string("failed to read participant discovery: ") + ex.what());
+  }
+}
+
+void GraphCache::take_participant_changes()
+{
+  constexpr size_t kBatch = 16;
+  void * samples[kBatch] = {};
+  dds_sample_info_t infos[kBatch];
+  while (true) {
+    const dds_return_t n = dds_take(participant_reader_, samples, infos, kBatch, kBatch);
+    if (n <= 0) {
+      return;
+    }
+    std::vector<detail::Guid> lost;
+    for (dds_return_t i = 0; i < n; ++i) {
+      if (infos[i].instance_state != DDS_IST_ALIVE) {
+        // Invalid samples of a lost instance still carry its key.
+        detail::Guid guid;
+        std::memcpy(
+          guid.data(), static_cast<const dds_builtintopic_participant_t *>(samples[i])->key.v, 16);
+        lost.push_back(guid);
+      }
+    }
+    dds_return_loan(participant_reader_, samples, n);
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (const auto & guid : lost) {
+      auto found = entries_.find(guid);
+      if (found != entries_.end()) {
+        bytes_ -= found->second.bytes;
+        entries_.erase(found);
+      }
+    }
+  }
 }
 
 void GraphCache::take_all()
@@ -91,13 +163,73 @@ void GraphCache::take_all()
       announcement.gid.data.begin(),
       announcement.gid.data.begin() + participant.size(),
       participant.begin());
-    std::vector<NodeName> nodes;
-    for (const auto & node : announcement.node_entities_info_seq) {
-      nodes.emplace_back(node.node_namespace, node.node_name);
+    // Each participant announces itself; an entry for any other gid could never be dropped,
+    // since only a participant that DDS discovered can be reported lost.
+    if (writer_participant(info.publication_handle) != participant) {
+      detail::warn_throttled(
+        announcement_warnings_,
+        "ignored a 'ros_discovery_info' announcement that names a participant other than "
+        "its sender's");
+      continue;
     }
-    std::lock_guard<std::mutex> lock(mutex_);
-    nodes_by_participant_[participant] = std::move(nodes);
+    if (announcement.node_entities_info_seq.size() > kMaxNodesPerParticipant) {
+      detail::warn_throttled(
+        announcement_warnings_,
+        "ignored a 'ros_discovery_info' announcement with " +
+          std::to_string(announcement.node_entities_info_seq.size()) + " nodes (at most " +
+          std::to_string(kMaxNodesPerParticipant) + " per participant)");
+      continue;
+    }
+    Entry entry;
+    entry.bytes = sizeof(Entry) + sizeof(detail::Guid);
+    for (const auto & node : announcement.node_entities_info_seq) {
+      entry.bytes += sizeof(NodeName) + node.node_namespace.size() + node.node_name.size();
+      entry.nodes.emplace_back(node.node_namespace, node.node_name);
+    }
+    store(participant, std::move(entry));
   }
+}
+
+std::optional<detail::Guid> GraphCache::writer_participant(uint64_t publication_handle) const
+{
+  dds_builtintopic_endpoint_t * writer =
+    dds_get_matched_publication_data(reader_, publication_handle);
+  if (writer == nullptr) {
+    return std::nullopt;  // gone already, and its participant likely with it
+  }
+  detail::Guid guid;
+  std::memcpy(guid.data(), writer->participant_key.v, guid.size());
+  dds_builtintopic_free_endpoint(writer);
+  return guid;
+}
+
+void GraphCache::store(const detail::Guid & participant, Entry entry)
+{
+  std::lock_guard<std::mutex> lock(mutex_);
+  auto found = entries_.find(participant);
+  const size_t replaced = found != entries_.end() ? found->second.bytes : 0;
+  if (bytes_ - replaced + entry.bytes > kMaxBytes) {
+    detail::warn_throttled(
+      announcement_warnings_,
+      "ignored a 'ros_discovery_info' announcement of " + std::to_string(entry.nodes.size()) +
+        " nodes: the node names of all participants would exceed " + std::to_string(kMaxBytes) +
+        " bytes");
+    return;
+  }
+  bytes_ = bytes_ - replaced + entry.bytes;
+  entries_[participant] = std::move(entry);
+}
+
+size_t GraphCache::participant_count() const
+{
+  std::lock_guard<std::mutex> lock(mutex_);
+  return entries_.size();
+}
+
+size_t GraphCache::bytes() const
+{
+  std::lock_guard<std::mutex> lock(mutex_);
+  return bytes_;
 }
 
 std::vector<GraphCache::NodeName> GraphCache::nodes_of(
@@ -106,9 +238,9 @@ std::vector<GraphCache::NodeName> GraphCache::nodes_of(
   std::lock_guard<std::mutex> lock(mutex_);
   std::vector<NodeName> nodes;
   for (const auto & participant : participants) {
-    auto found = nodes_by_participant_.find(participant);
-    if (found != nodes_by_participant_.end()) {
-      nodes.insert(nodes.end(), found->second.begin(), found->second.end());
+    auto found = entries_.find(participant);
+    if (found != entries_.end()) {
+      nodes.insert(nodes.end(), found->second.nodes.begin(), found->second.nodes.end());
     }
   }
   return nodes;
