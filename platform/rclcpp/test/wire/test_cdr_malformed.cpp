@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "sensor_msgs/msg/laser_scan.hpp"
 #include "visualization_msgs/msg/marker.hpp"
 #include "wire/cdr_test_helpers.hpp"
+#include "wire/serdata.hpp"
 
 namespace
 {
@@ -154,6 +156,40 @@ TEST(CdrMalformed, RandomCorruptionNeverCrashes)
     refused += decode(corrupted, out).empty() ? 0 : 1;
   }
   EXPECT_GT(refused, 0u);
+}
+
+// A sample of zero bytes (possible on the wire and through dds_write) has no buffer at all:
+// building it must not hand a null pointer to memcpy/memset (undefined even for zero bytes, and
+// reported by the sanitizer build), and the codec refuses it.
+TEST(CdrMalformed, ZeroSizeSamplesAreBuiltAndRefused)
+{
+  using rclcpp::wire::CdrSerdata;
+  ddsi_sertype * type = rclcpp::wire::create_sertype("sensor_msgs::msg::dds_::LaserScan_");
+  const rclcpp::wire::RawCdrSample empty_raw{nullptr, 0};
+  const std::vector<std::function<ddsi_serdata *()>> constructors = {
+    [&] { return type->serdata_ops->from_ser(type, SDK_DATA, nullptr, 0); },
+    [&] { return type->serdata_ops->from_ser_iov(type, SDK_DATA, 0, nullptr, 0); },
+    [&] { return type->serdata_ops->from_sample(type, SDK_DATA, &empty_raw); },
+  };
+  for (size_t i = 0; i < constructors.size(); ++i) {
+    SCOPED_TRACE(i);
+    ddsi_serdata * sample = constructors[i]();
+    ASSERT_NE(sample, nullptr);
+    const auto * cdr = static_cast<const CdrSerdata *>(sample);
+    EXPECT_EQ(cdr->size, 0u);
+    sensor_msgs::msg::LaserScan scan;
+    std::string error;
+    EXPECT_FALSE(rclcpp::wire::deserialize(
+      cdr_test::members<sensor_msgs::msg::LaserScan>(),
+      cdr->bytes,
+      cdr->size,
+      &scan,
+      nullptr,
+      error));
+    EXPECT_FALSE(error.empty());
+    ddsi_serdata_unref(sample);
+  }
+  ddsi_sertype_unref(type);
 }
 
 }  // namespace

@@ -41,6 +41,23 @@ uint32_t padded(size_t size)
   return static_cast<uint32_t>((size + 3) & ~static_cast<size_t>(3));
 }
 
+// A sample of zero bytes has no buffer: memcpy and memset must not see its null pointer, not
+// even for zero bytes (undefined behaviour).
+void copy_bytes(void * destination, const void * source, size_t size)
+{
+  if (size != 0) {
+    std::memcpy(destination, source, size);
+  }
+}
+
+/// Zeroes the padding after the first `size` bytes of `d`.
+void zero_padding(CdrSerdata * d, size_t size)
+{
+  if (d->size > size) {
+    std::memset(d->bytes + size, 0, d->size - size);
+  }
+}
+
 CdrSerdata * as_cdr(const ddsi_serdata * d)
 {
   return static_cast<CdrSerdata *>(const_cast<ddsi_serdata *>(d));
@@ -65,7 +82,7 @@ ddsi_serdata * serdata_from_ser(
     return nullptr;
   }
   CdrSerdata * d = new_serdata(type, kind, padded(size));
-  std::memset(d->bytes + size, 0, d->size - size);
+  zero_padding(d, size);
   // Fragments arrive in order but may overlap; copy each one from where the previous ended.
   uint32_t filled = 0;
   for (; fragchain != nullptr; fragchain = fragchain->nextfrag) {
@@ -96,7 +113,7 @@ ddsi_serdata * serdata_from_ser_iov(
     return nullptr;
   }
   CdrSerdata * d = new_serdata(type, kind, padded(size));
-  std::memset(d->bytes + size, 0, d->size - size);
+  zero_padding(d, size);
   size_t offset = 0;
   for (ddsrt_msg_iovlen_t i = 0; i < niov && offset < size; ++i) {
     const size_t n = std::min<size_t>(iov[i].iov_len, size - offset);
@@ -126,14 +143,14 @@ ddsi_serdata * serdata_from_sample(
     return nullptr;
   }
   CdrSerdata * d = new_serdata(type, kind, padded(raw->size));
-  std::memcpy(d->bytes, raw->data, raw->size);
-  std::memset(d->bytes + raw->size, 0, d->size - raw->size);
+  copy_bytes(d->bytes, raw->data, raw->size);
+  zero_padding(d, raw->size);
   return d;
 }
 
 void serdata_to_ser(const ddsi_serdata * d, size_t off, size_t sz, void * buf)
 {
-  std::memcpy(buf, as_cdr(d)->bytes + off, sz);
+  copy_bytes(buf, as_cdr(d)->bytes + off, sz);
 }
 
 ddsi_serdata * serdata_to_ser_ref(
@@ -253,7 +270,7 @@ bool sertype_serialize_into(const ddsi_sertype *, const void * sample, void * ds
   if (raw->size > dst_size) {
     return false;
   }
-  std::memcpy(dst, raw->data, raw->size);
+  copy_bytes(dst, raw->data, raw->size);
   return true;
 }
 
