@@ -39,6 +39,8 @@ bool spans_more_than(std::size_t from, int min_points, std::size_t to)
 std::vector<LineSegment2D> & LineSegment2DDetector::start(
   const std::vector<Point2D> & points, std::vector<LineSegment2D> & segments)
 {
+  split_work_ = 0;
+  runs_cut_short_ = 0;
   find_connected_runs(points);
   for (const IndexRange & run : runs_) {
     split_run(points, run, segments);
@@ -89,12 +91,21 @@ void LineSegment2DDetector::split_run(
   // one, so segments come out in scan order, and no run length can exhaust the call stack.
   pending_.clear();
   pending_.push_back(run);
+  const std::size_t work_bound = kSplitWorkPerPoint * (run.second - run.first + 1);
+  std::size_t work = 0;
   while (!pending_.empty()) {
     const auto [idx0, idx1] = pending_.back();
     pending_.pop_back();
     if (idx1 <= idx0) {
       continue;
     }
+    // Ranges are taken in scan order, so stopping here keeps exactly the leading segments.
+    if (idx1 - idx0 > work_bound - work) {
+      ++runs_cut_short_;
+      break;
+    }
+    work += idx1 - idx0;
+    split_work_ += idx1 - idx0;
     const LineSegment2D chord(points[idx0], points[idx1]);
     double d_max = 0.0;
     std::size_t idx_max = idx0;

@@ -361,4 +361,73 @@ TEST(LineSegment2DDetector, MatchesTheReferenceOnRandomPolylines)
   EXPECT_GT(compared_segments, 1000U);  // the polylines do produce segments
 }
 
+/// Beam k at angle k * pi / 2 (single precision, as scans are converted), the range falling
+/// linearly from 9.9 m to 0.05 m: a square spiral in beam order that stays one connected run and
+/// whose every split peels off a single point.
+std::vector<Point2D> peeling_spiral(int count)
+{
+  std::vector<Point2D> points;
+  for (int k = 0; k < count; ++k) {
+    const double angle = static_cast<float>(k) * 1.5707964F;
+    const double range = 9.9 - (9.9 - 0.05) * k / (count - 1);
+    points.emplace_back(std::cos(angle) * range, range * std::sin(angle));
+  }
+  return points;
+}
+
+// Unbounded, the split of this spiral measures about n * n / 2 distances (2 * 10^8 here); the
+// scans of real robots need fewer than 15 per point.
+TEST(LineSegment2DDetector, SplitWorkStaysWithinItsBoundOnAPeelingSpiral)
+{
+  constexpr std::size_t kMostWorkPerPoint = 64;
+  const auto points = peeling_spiral(20000);
+  LineSegment2DDetectorParameter guardian_defaults{true, 0.01, 0.05, 5, 5};
+  for (const auto & config : {guardian_defaults, LineSegment2DDetectorParameter{}}) {
+    LineSegment2DDetector detector;
+    detector.config_ = config;
+    std::vector<LineSegment2D> segments;
+    detector.start(points, segments);
+    EXPECT_LE(detector.split_work(), kMostWorkPerPoint * points.size());
+    EXPECT_EQ(detector.runs_cut_short(), 1U);
+  }
+}
+
+// A cut run keeps the segments that the unbounded split yields first, and the runs after it are
+// split as usual, so what is found is always a part of what the whole scan would give.
+TEST(LineSegment2DDetector, ACutRunKeepsItsLeadingSegmentsAndLaterRunsAreSplit)
+{
+  LineSegment2DDetectorParameter config{false, 0.01, 0.05, 5, 5};
+  // Walls before and after the spiral within one run (neighbour splitting off).
+  const auto walls = concat(row(20.0, 0.0, 60, 0.02), row(20.0, 3.0, 60, 0.02));
+  const auto one_run = concat(concat(walls, peeling_spiral(600)), row(20.0, -3.0, 60, 0.02));
+  const auto expected = ReferenceExtractor(config).run(one_run);
+  LineSegment2DDetector detector;
+  detector.config_ = config;
+  std::vector<LineSegment2D> segments;
+  detector.start(one_run, segments);
+  EXPECT_EQ(detector.runs_cut_short(), 1U);
+  ASSERT_GE(segments.size(), 2U) << "the walls come before the cut";
+  ASSERT_LT(segments.size(), expected.size()) << "the last wall falls after the cut";
+  for (std::size_t i = 0; i < segments.size(); ++i) {
+    expect_segment(segments[i], expected[i].p0(), expected[i].p1());
+  }
+
+  // Split at gaps: the spiral is a run of its own and a wall after it is still found.
+  config.threshold_split_neighbor = true;
+  const auto wall = row(30.0, 0.0, 60, 0.02);
+  const auto runs = concat(peeling_spiral(600), wall);
+  segments.clear();
+  detector.config_ = config;
+  detector.start(runs, segments);
+  EXPECT_EQ(detector.runs_cut_short(), 1U);
+  ASSERT_FALSE(segments.empty());
+  expect_segment(segments.back(), wall.front(), wall.back());
+
+  // Normal input is never cut, and the counts start afresh with every call.
+  segments.clear();
+  detector.start(wall, segments);
+  EXPECT_EQ(detector.runs_cut_short(), 0U);
+  EXPECT_EQ(detector.split_work(), wall.size() - 1);
+}
+
 }  // namespace

@@ -33,9 +33,19 @@ struct LineSegment2DDetectorParameter
 /// Splits a scan-ordered point list into straight segments: first into connected runs at gaps,
 /// then each run recursively at its point farthest from the chord (split and merge without the
 /// merge). Every segment found starts and ends on input points, the start earlier in the list.
+/**
+ * The work of a split is bounded: a run of m points may measure at most kSplitWorkPerPoint * m
+ * point-to-chord distances. Scans of real surroundings need a small fraction of that; a crafted
+ * run whose every split peels off a single point would otherwise cost m * m / 2. A run that
+ * reaches the bound keeps the segments it yielded so far (those the unbounded split yields first)
+ * and is counted in runs_cut_short(); the other runs are split as usual.
+ */
 class TUW_GEOMETRY_PUBLIC LineSegment2DDetector
 {
 public:
+  /// Distances a run may measure per point of the run.
+  static constexpr std::size_t kSplitWorkPerPoint = 64;
+
   /// Public configuration; callers write it before calling start().
   LineSegment2DDetectorParameter config_;
 
@@ -46,6 +56,17 @@ public:
   /// give no segment.
   std::vector<LineSegment2D> & start(
     const std::vector<Point2D> & points, std::vector<LineSegment2D> & segments);
+
+  /// Point-to-chord distances measured by the last start().
+  std::size_t split_work() const
+  {
+    return split_work_;
+  }
+  /// Runs of the last start() whose split stopped at the work bound.
+  std::size_t runs_cut_short() const
+  {
+    return runs_cut_short_;
+  }
 
 private:
   /// Inclusive index range [first, second] of points.
@@ -61,6 +82,8 @@ private:
   std::vector<IndexRange> runs_;
   /// Ranges still to be examined by split_run, reused between calls to avoid allocations.
   std::vector<IndexRange> pending_;
+  std::size_t split_work_{0};
+  std::size_t runs_cut_short_{0};
 };
 
 }  // namespace tuw
