@@ -2,18 +2,84 @@
 
 #include "brinkfinder/brinkfinder.hpp"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
 #include "debug_markers.hpp"
 #include "feature_matching.hpp"
+#include "quorvane/log_throttle.hpp"
 #include "quorvane/logger.hpp"
 #include "segment_refit.hpp"
+#include "work_budget.hpp"
 
 namespace method
 {
+
+namespace
+{
+
+// The extractor carried with this workspace bounds the work of its split and counts the runs it
+// cut short; the one of tuw_geometry's ROS package has no such count, and the detector builds
+// against both.
+template<typename Extractor, typename = void>
+struct CountsRunsCutShort : std::false_type
+{
+};
+
+template<typename Extractor>
+struct CountsRunsCutShort<
+  Extractor,
+  std::void_t<decltype(std::declval<const Extractor &>().runs_cut_short())>> : std::true_type
+{
+};
+
+template<typename Extractor>
+bool extraction_cut_short([[maybe_unused]] const Extractor & extractor)
+{
+  if constexpr (CountsRunsCutShort<Extractor>::value) {
+    return extractor.runs_cut_short() > 0;
+  } else {
+    return false;
+  }
+}
+
+/// The stage that stopped at its work bound first, or nullptr if every stage ran to its end.
+const char * stopped_stage(bool extraction, const WorkBudget & refit, const WorkBudget & pairing)
+{
+  if (extraction) {
+    return "line extraction";
+  }
+  if (refit.spent()) {
+    return "refit";
+  }
+  if (pairing.spent()) {
+    return "pairing";
+  }
+  return nullptr;
+}
+
+// Every crafted scan would log this line; one per period, with a count of the rest, as
+// rclcpp's throttled macros do per call site.
+void warn_too_complex(std::size_t points, const char * stage)
+{
+  static quorvane::LogThrottle throttle;
+  std::uint64_t suppressed = 0;
+  if (!throttle.admit(quorvane::LogThrottle::Clock::now(), suppressed)) {
+    return;
+  }
+  LOG_WARN(
+    "Brinkfinder scan of {} points is too complex: {} stopped at its work bound, only what was "
+    "found before counts ({} such scans since the last warning).",
+    static_cast<std::uint64_t>(points),
+    stage,
+    suppressed);
+}
+
+}  // namespace
 
 Brinkfinder::Brinkfinder(std::shared_ptr<BrinkfinderParam> param)
 : param_(std::move(param)), line_detector_(std::make_shared<tuw::LineSegment2DDetector>())
@@ -43,13 +109,25 @@ bool Brinkfinder::run(
   line_detector_->start(points, segments);
   LOG_DEBUG("detected_segments lens {}.", static_cast<std::uint64_t>(segments.size()));
 
-  refit_segments(points, segments);
+  // Each stage gets its own bound, so that a scan stopped in one stage is still matched on what
+  // that stage delivered. Whatever a stopped stage leaves out, the result can only lose pairs,
+  // never gain one: every segment and pair that is kept is one the whole scan would give.
+  WorkBudget refit_budget(points.size());
+  refit_segments(points, segments, refit_budget);
 
   const std::int32_t suitable_count = move_suitable_to_front(segments, *param_);
   LOG_DEBUG("detected_segments suit lens {}.", suitable_count);
 
-  const std::vector<FeaturePair> features = find_feature_pairs(segments, suitable_count, *param_);
+  WorkBudget pairing_budget(points.size());
+  const std::vector<FeaturePair> features =
+    find_feature_pairs(segments, suitable_count, *param_, pairing_budget);
   LOG_DEBUG("find_features lens {}.", static_cast<std::uint64_t>(features.size()));
+
+  if (
+    const char * stage =
+      stopped_stage(extraction_cut_short(*line_detector_), refit_budget, pairing_budget)) {
+    warn_too_complex(points.size(), stage);
+  }
 
   if (markers) {
     append_debug_markers(segments, features, *markers);

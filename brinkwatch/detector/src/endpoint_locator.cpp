@@ -53,15 +53,21 @@ std::optional<std::size_t> EndpointLocator::find_in(
 }
 
 std::optional<std::size_t> EndpointLocator::find(
-  std::size_t from, const tuw::Point2D & target) const
+  std::size_t from, const tuw::Point2D & target, WorkBudget & budget) const
 {
   const std::size_t count = points_.size();
   for (std::size_t block = from / kBlockSize; block < boxes_.size(); ++block) {
+    if (!budget.take(1)) {
+      return std::nullopt;
+    }
     if (!within_reach(boxes_[block], target)) {
       continue;
     }
     const std::size_t begin = std::max(from, block * kBlockSize);
     const std::size_t end = std::min(count, (block + 1) * kBlockSize);
+    if (!budget.take(end - begin)) {
+      return std::nullopt;
+    }
     if (const std::optional<std::size_t> found = find_in(begin, end, target)) {
       return found;
     }

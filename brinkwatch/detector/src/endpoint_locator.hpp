@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tuw_geometry/point2d.hpp"
+#include "work_budget.hpp"
 
 namespace method
 {
@@ -26,7 +27,9 @@ public:
   EndpointLocator(const std::vector<tuw::Point2D> & points, double tolerance);
 
   /// Smallest index i >= \p from with points[i].distanceTo(\p target) <= tolerance, if any.
-  std::optional<std::size_t> find(std::size_t from, const tuw::Point2D & target) const;
+  /// Each box and each point tested takes a step of \p budget; nullopt once it is spent.
+  std::optional<std::size_t> find(
+    std::size_t from, const tuw::Point2D & target, WorkBudget & budget) const;
 
 private:
   struct Box

@@ -79,12 +79,16 @@ std::int32_t move_suitable_to_front(
 std::vector<FeaturePair> find_feature_pairs(
   const std::vector<tuw::LineSegment2D> & segments,
   std::int32_t suitable_count,
-  const BrinkfinderParam & param)
+  const BrinkfinderParam & param,
+  WorkBudget & budget)
 {
   std::vector<FeaturePair> features;
   const auto count = static_cast<std::size_t>(suitable_count);
   for (std::size_t a = 0; a + 1 < count; ++a) {
     for (std::size_t b = a + 1; b < count; ++b) {
+      if (!budget.take(1)) {
+        return features;
+      }
       if (is_feature(segments[a], segments[b], param)) {
         features.push_back({segments[a], segments[b]});
         break;

@@ -8,6 +8,7 @@
 
 #include "brinkfinder/brinkfinder.hpp"
 #include "tuw_geometry/linesegment2d.hpp"
+#include "work_budget.hpp"
 
 namespace method
 {
@@ -26,10 +27,12 @@ std::int32_t move_suitable_to_front(
 
 /// Pairs each of the first \p suitable_count segments with the first later one that is
 /// parallel, at the expected spacing, and of which one lies near the sensor.
+/// Each pair tested takes a step of \p budget; when it is spent, the pairs found so far count.
 std::vector<FeaturePair> find_feature_pairs(
   const std::vector<tuw::LineSegment2D> & segments,
   std::int32_t suitable_count,
-  const BrinkfinderParam & param);
+  const BrinkfinderParam & param,
+  WorkBudget & budget);
 
 }  // namespace method
 

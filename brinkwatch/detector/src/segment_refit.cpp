@@ -54,14 +54,15 @@ void project(const FittedLine & line, double norm, double & u, double & v)
 void refit_segment(
   const std::vector<tuw::Point2D> & points,
   const EndpointLocator & locator,
-  tuw::LineSegment2D & segment)
+  tuw::LineSegment2D & segment,
+  WorkBudget & budget)
 {
-  const std::optional<std::size_t> first = locator.find(0, segment.p0());
+  const std::optional<std::size_t> first = locator.find(0, segment.p0(), budget);
   if (!first) {
     return;
   }
-  const std::optional<std::size_t> last = locator.find(*first, segment.p1());
-  if (!last) {
+  const std::optional<std::size_t> last = locator.find(*first, segment.p1(), budget);
+  if (!last || !budget.take(*last - *first + 1)) {
     return;
   }
   // Regressing y on x cannot describe a run that goes more up than across: a vertical run
@@ -88,11 +89,18 @@ void refit_segment(
 }  // namespace
 
 void refit_segments(
-  const std::vector<tuw::Point2D> & points, std::vector<tuw::LineSegment2D> & segments)
+  const std::vector<tuw::Point2D> & points,
+  std::vector<tuw::LineSegment2D> & segments,
+  WorkBudget & budget)
 {
   const EndpointLocator locator(points, kEndpointTolerance);
-  for (tuw::LineSegment2D & segment : segments) {
-    refit_segment(points, locator, segment);
+  for (std::size_t i = 0; i < segments.size(); ++i) {
+    refit_segment(points, locator, segments[i], budget);
+    if (budget.spent()) {
+      // The segment in hand may be half done: it goes with the rest.
+      segments.resize(i);
+      return;
+    }
   }
 }
 

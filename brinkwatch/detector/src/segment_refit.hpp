@@ -7,6 +7,7 @@
 
 #include "tuw_geometry/linesegment2d.hpp"
 #include "tuw_geometry/point2d.hpp"
+#include "work_budget.hpp"
 
 namespace method
 {
@@ -20,9 +21,15 @@ constexpr double kEndpointTolerance = 1e-4;
  * A segment's support is the run of input points from the first one within kEndpointTolerance
  * of its start point up to the first one, from there on, within the tolerance of its end point.
  * A segment with no such start or end point has no support and keeps its endpoints.
+ *
+ * The endpoint searches and the fits take their steps from \p budget. When it is spent, the
+ * segments not yet refitted are removed, so that only segments refitted as usual go on to the
+ * matching.
  */
 void refit_segments(
-  const std::vector<tuw::Point2D> & points, std::vector<tuw::LineSegment2D> & segments);
+  const std::vector<tuw::Point2D> & points,
+  std::vector<tuw::LineSegment2D> & segments,
+  WorkBudget & budget);
 
 }  // namespace method
 

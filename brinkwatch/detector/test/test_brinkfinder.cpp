@@ -471,6 +471,40 @@ TEST_F(BrinkfinderLog, CountsAreLoggedAtDebugLevelFromRun)
   }
 }
 
+/// Beam k at angle k * pi / 2, the range falling linearly from 9.9 m to 0.05 m: a square spiral
+/// in beam order whose every split peels off a single point.
+std::vector<Point2D> peeling_spiral(int count)
+{
+  std::vector<Point2D> points;
+  for (int k = 0; k < count; ++k) {
+    const double angle = static_cast<float>(k) * 1.5707964F;
+    const double range = 9.9 - (9.9 - 0.05) * k / (count - 1);
+    points.emplace_back(std::cos(angle) * range, range * std::sin(angle));
+  }
+  return points;
+}
+
+// A crafted part of a scan costs a bounded amount of work and blinds the detector only to
+// itself: the edges around it still make a feature, and the warning is throttled.
+TEST_F(BrinkfinderLog, TooComplexScanIsMatchedOnWhatWasFoundWithAThrottledWarning)
+{
+  method::Brinkfinder detector(feature_param());
+  const auto points = scan({kEdgeA, peeling_spiral(3000), kEdgeB});
+  EXPECT_TRUE(detector.run(points, nullptr));
+  EXPECT_TRUE(detector.run(points, nullptr));
+  std::vector<std::string> warnings;
+  for (const auto & line : sink_->lines) {
+    if (line.level == spdlog::level::warn) {
+      warnings.push_back(line.text.substr(line.text.find("] ") + 2));
+    }
+  }
+  const std::vector<std::string> expected = {
+    "Brinkfinder scan of " + std::to_string(points.size()) +
+    " points is too complex: line extraction stopped at its work bound, only what was found "
+    "before counts (0 such scans since the last warning)."};
+  EXPECT_EQ(warnings, expected);
+}
+
 TEST_F(BrinkfinderLog, DetectorWithoutRecordRefusesToRun)
 {
   method::Brinkfinder detector(nullptr);

@@ -60,19 +60,43 @@ TEST(EndpointLocator, AgreesWithMeasuringEveryPoint)
     for (std::size_t q = 0; q < points.size(); ++q) {
       const Point2D & target = points[q];
       for (const std::size_t from : {std::size_t{0}, q / 2, q, points.size()}) {
-        EXPECT_EQ(locator.find(from, target), measure_every_point(points, from, target))
+        method::WorkBudget budget(points.size());
+        EXPECT_EQ(locator.find(from, target, budget), measure_every_point(points, from, target))
           << "trial " << trial << " query " << q << " from " << from;
       }
     }
-    EXPECT_EQ(locator.find(0, Point2D(100.0, 100.0)), std::nullopt);
+    method::WorkBudget budget(points.size());
+    EXPECT_EQ(locator.find(0, Point2D(100.0, 100.0), budget), std::nullopt);
+    EXPECT_FALSE(budget.spent());
   }
+}
+
+TEST(EndpointLocator, StopsWhenItsBudgetIsSpent)
+{
+  // Points jumping to and fro around the target: every box lies in reach of it, so the search
+  // measures every point up to the last one, the only one close enough.
+  std::vector<Point2D> points;
+  for (int i = 0; i < 999; ++i) {
+    points.emplace_back(i % 2, 0.0);
+  }
+  points.emplace_back(0.5, 0.0);
+  const method::EndpointLocator locator(points, kTolerance);
+  method::WorkBudget enough(points.size());
+  EXPECT_EQ(locator.find(0, points.back(), enough), points.size() - 1);
+  EXPECT_FALSE(enough.spent());
+
+  method::WorkBudget small(0);
+  EXPECT_EQ(locator.find(0, points.back(), small), std::nullopt);
+  EXPECT_TRUE(small.spent());
+  EXPECT_EQ(locator.find(0, points.front(), small), std::nullopt) << "a spent budget stays spent";
 }
 
 TEST(EndpointLocator, EmptyList)
 {
   const std::vector<Point2D> none;
   const method::EndpointLocator locator(none, kTolerance);
-  EXPECT_EQ(locator.find(0, Point2D(0.0, 0.0)), std::nullopt);
+  method::WorkBudget budget(none.size());
+  EXPECT_EQ(locator.find(0, Point2D(0.0, 0.0), budget), std::nullopt);
 }
 
 }  // namespace
