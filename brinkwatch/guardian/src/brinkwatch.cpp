@@ -14,6 +14,7 @@
 #include "brinkwatch/utils.hpp"
 #include "brinkwatch_impl.hpp"
 #include "declare_and_get.hpp"
+#include "quorvane/log_throttle.hpp"
 #include "quorvane/logger.hpp"
 #include "rclcpp/create_publisher.hpp"
 #include "rclcpp/create_subscription.hpp"
@@ -68,6 +69,22 @@ struct DoubleSetting
   double default_value;
   bool negative_allowed;
 };
+
+// A stream of oversized scans would log this for each of them; one per period instead.
+void warn_scan_too_long(std::size_t beams, std::int64_t max_scan_beams)
+{
+  static quorvane::LogThrottle throttle;
+  std::uint64_t suppressed = 0;
+  if (!throttle.admit(quorvane::LogThrottle::Clock::now(), suppressed)) {
+    return;
+  }
+  LOG_WARN(
+    "SafeGuardianNode scan of {} beams exceeds max_scan_beams {}, dropped ({} such scans since "
+    "the last warning).",
+    static_cast<std::uint64_t>(beams),
+    max_scan_beams,
+    suppressed);
+}
 }  // namespace
 
 BrinkwatchImpl::BrinkwatchImpl(
@@ -123,6 +140,8 @@ bool BrinkwatchImpl::on_configure()
     params, "feature_distance_max", kFeatureDistanceMax, plain_descriptor());
   param->unsafe_distance =
     declare_and_get<double>(params, "unsafe_distance", kUnsafeDistance, plain_descriptor());
+  max_scan_beams = declare_and_get<std::int64_t>(
+    params, "max_scan_beams", kDefaultMaxScanBeams, plain_descriptor());
 
   // Illegal values are corrected or flagged but never fail the configuration: the detector is
   // built either way, and values it cannot match simply yield no feature.
@@ -152,6 +171,13 @@ bool BrinkwatchImpl::on_configure()
   }
   if (param->unsafe_distance < 0) {
     LOG_WARN("SafeGuardianNode unsafe_distance is illegal, detect will be ignore.");
+  }
+  if (max_scan_beams < 1) {
+    LOG_WARN(
+      "SafeGuardianNode max_scan_beams {} is illegal (must be at least 1), set to default {}.",
+      max_scan_beams,
+      kDefaultMaxScanBeams);
+    max_scan_beams = kDefaultMaxScanBeams;
   }
 
   // Values that would switch detection off without a word (NaN passes every check above, a
@@ -294,6 +320,10 @@ void BrinkwatchImpl::laser_callback(std::shared_ptr<sensor_msgs::msg::LaserScan>
 {
   if (!detector || !detector_ready) {
     LOG_ERROR("SafeGuardianNode configure error");
+    return;
+  }
+  if (scan->ranges.size() > static_cast<std::uint64_t>(max_scan_beams)) {
+    warn_scan_too_long(scan->ranges.size(), max_scan_beams);
     return;
   }
   // Such scans are handled like any other and simply show no feature; the lines say why.

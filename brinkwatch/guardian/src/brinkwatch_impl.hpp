@@ -3,6 +3,7 @@
 #ifndef BRINKWATCH__SRC__BRINKWATCH_IMPL_HPP_
 #define BRINKWATCH__SRC__BRINKWATCH_IMPL_HPP_
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -22,6 +23,9 @@ namespace safe_guardian
 
 /// Hazard code of a nearby escalator entrance in an ExceptionHandle report.
 constexpr int32_t kNearbyFeatureCode = 102400001;
+
+/// Default bound on the beams of one scan, far above any scanner's.
+constexpr std::int64_t kDefaultMaxScanBeams = 100000;
 
 /// State of one guardian: its parameters, its detector and its endpoints.
 /**
@@ -64,6 +68,8 @@ private:
   bool enable_pub_exception{false};
   bool only_pub_once{true};
   bool debug{false};
+  /// Longer scans are dropped unread: no scanner sends them, and their cost grows with length.
+  std::int64_t max_scan_beams{kDefaultMaxScanBeams};
 
   BlindScanWarnings blind_scan_warnings;
 };

@@ -48,6 +48,7 @@ const std::vector<Parameter> kDefaults = {
   Parameter("feature_distance_min", 0.7),
   Parameter("feature_distance_max", 2.5),
   Parameter("unsafe_distance", 1.0),
+  Parameter("max_scan_beams", 100000),
 };
 
 TEST_F(Lifecycle, ConstructionDeclaresNothingAndConfigureDeclaresEveryParameter)

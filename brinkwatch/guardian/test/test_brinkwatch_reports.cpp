@@ -73,6 +73,53 @@ TEST_F(Reports, EveryNearbyScanIsReportedWithoutOnlyPubOnce)
   EXPECT_EQ(scan_subscribers(), 1U);
 }
 
+TEST_F(Reports, ScansLongerThanMaxScanBeamsAreDroppedWithAThrottledWarning)
+{
+  const auto scan = brinkwatch_test::nearby_feature_scan(5, "laser");
+  const auto beams = static_cast<int64_t>(scan.ranges.size());
+  const std::string dropped_line = "[WARN] SafeGuardianNode scan of " + std::to_string(beams) +
+                                   " beams exceeds max_scan_beams " + std::to_string(beams - 1) +
+                                   ", dropped (0 such scans since the last warning).";
+  const std::string illegal_line =
+    "[WARN] SafeGuardianNode max_scan_beams 0 is illegal (must be at least 1), set to default "
+    "100000.";
+  struct Case
+  {
+    int64_t max_scan_beams;
+    bool reported;
+    std::string warning;
+  };
+  // Only one case drops scans: the warning is throttled for the whole process. Each case sets
+  // the bound as an operator would: parameter, then cleanup, configure and activate.
+  host({Parameter("enable_pub_exception", true), Parameter("only_pub_once", false)});
+  ASSERT_TRUE(guardian->on_configure());
+  for (const Case & c : {
+         Case{beams, true, ""},
+         Case{beams - 1, false, dropped_line},
+         Case{0, true, illegal_line},
+       }) {
+    SCOPED_TRACE(c.max_scan_beams);
+    ASSERT_TRUE(host_node->set_parameter(Parameter("max_scan_beams", c.max_scan_beams)).successful);
+    ASSERT_TRUE(guardian->on_cleanup());
+    ASSERT_TRUE(guardian->on_configure());
+    activate_and_connect();
+    reports.clear();
+    for (int sent = 1; sent <= 2; ++sent) {
+      publish(scan);
+      if (c.reported) {
+        EXPECT_TRUE(wait_for_reports(static_cast<size_t>(sent))) << log();
+      } else {
+        spin_for(kQuiet);
+      }
+    }
+    EXPECT_EQ(reports.size(), c.reported ? 2U : 0U);
+    if (!c.warning.empty()) {
+      EXPECT_EQ(log_count(c.warning), 1U) << log();
+    }
+    EXPECT_TRUE(guardian->on_deactivate());
+  }
+}
+
 TEST_F(Reports, ByDefaultDetectsWithoutReportingAndStampsMarkers)
 {
   host({Parameter("debug", true)});
