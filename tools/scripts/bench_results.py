@@ -8,7 +8,9 @@
   bench_results.py detector GBENCH_JSON
       Prints the detector figures from Google Benchmark JSON output of bench_detector as
       "name value" lines: detector_run_us_<points> (median CPU time per scan, the slower of the
-      two scenes) and detector_scaling_exponent (least-squares slope of log time over log points).
+      two scenes), detector_scaling_exponent (least-squares slope of log time over log points)
+      and detector_worst_case_ratio_<points> (the costliest crafted scan over the cheaper of the
+      two normal scenes of the same point count).
 """
 
 import json
@@ -52,11 +54,10 @@ def merge(results_path, lines):
         print(f"{name} {number:g}")
 
 
-def median_times_us(gbench_path, benchmark):
-    """Median CPU time in microseconds per point count, slowest scene, for one benchmark."""
+def median_entries(gbench_path, benchmark):
+    """(points, crafted, median CPU time in microseconds) of every run of one benchmark."""
     with open(gbench_path, encoding="utf-8") as f:
         report = json.load(f)
-    times = {}
     pattern = re.compile(re.escape(benchmark) + r"/scene:\d+/points:(\d+)$")
     for entry in report.get("benchmarks", []):
         if entry.get("run_type") == "aggregate" and entry.get("aggregate_name") != "median":
@@ -64,10 +65,28 @@ def median_times_us(gbench_path, benchmark):
         match = pattern.match(entry.get("run_name", entry["name"]))
         if not match:
             continue
-        points = int(match.group(1))
         time_us = entry["cpu_time"] * TO_MICROSECONDS[entry.get("time_unit", "ns")]
+        yield int(match.group(1)), bool(entry.get("crafted", 0)), time_us
+
+
+def median_times_us(gbench_path, benchmark):
+    """Median CPU time in microseconds per point count, slowest scene, for one benchmark."""
+    times = {}
+    for points, _, time_us in median_entries(gbench_path, benchmark):
         times[points] = max(times.get(points, 0.0), time_us)
     return times
+
+
+def worst_case_ratios(gbench_path):
+    """Costliest crafted scan over the cheaper normal scene, per point count."""
+    crafted = {}
+    normal = {}
+    for points, is_crafted, time_us in median_entries(gbench_path, "BM_DetectorWorstCase"):
+        if is_crafted:
+            crafted[points] = max(crafted.get(points, 0.0), time_us)
+        else:
+            normal[points] = min(normal.get(points, math.inf), time_us)
+    return {points: crafted[points] / normal[points] for points in crafted if points in normal}
 
 
 def scaling_exponent(times):
@@ -86,6 +105,11 @@ def detector(gbench_path):
     for points in sorted(times):
         print(f"detector_run_us_{points} {times[points]:.3f}")
     print(f"detector_scaling_exponent {scaling_exponent(times):.3f}")
+    ratios = worst_case_ratios(gbench_path)
+    if not ratios:
+        raise SystemExit(f"{gbench_path}: no BM_DetectorWorstCase results")
+    for points in sorted(ratios):
+        print(f"detector_worst_case_ratio_{points} {ratios[points]:.2f}")
 
 
 def main(argv):

@@ -3,9 +3,13 @@
 // full-circle scans in which every beam returns a point, so the point count equals the beam
 // count. Two scenes: the escalator entrance with the robot beside an edge (two long segments,
 // the case the detector exists for) and a room full of clutter (many short segments).
+// BM_DetectorWorstCase sets the most expensive scan we know how to craft next to those two scenes
+// at the same point count: the cost of one scan must stay a small multiple of a normal one.
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -22,10 +26,53 @@ namespace scenes = brinkwatch_scenes;
 enum class Scene : std::int64_t {
   kEscalator,
   kClutter,
+  /// Beam k at angle k * pi / 2 with the range falling linearly: four arms of a square spiral
+  /// in beam order, one connected run in which every split peels off a single point.
+  kPeelingSpiral,
+  /// Runs of four points that all start on one point and fan out from it: every segment's end
+  /// lies among points that no block test can skip, and its support reaches back to the first
+  /// point, so the refit would grow with the square of the points.
+  kSharedStartFan,
 };
+
+std::vector<tuw::Point2D> shared_start_fan(std::uint32_t points)
+{
+  std::vector<tuw::Point2D> fan;
+  fan.reserve(points);
+  // Gaps of 3, 2 and 0.5 cm and then the jump back to the start: only that jump ends a run.
+  const double steps[] = {0.0, 0.03, 0.05, 0.055};
+  // Directions a golden angle apart: the few runs of any block of points spread all around the
+  // start, so every block's box reaches every segment's end.
+  for (std::uint32_t k = 0; fan.size() < points; ++k) {
+    const double angle = 2.39996322972865332 * static_cast<double>(k);
+    for (std::size_t i = 0; i < 4 && fan.size() < points; ++i) {
+      fan.emplace_back(1.0 + steps[i] * std::cos(angle), steps[i] * std::sin(angle));
+    }
+  }
+  return fan;
+}
+
+std::vector<tuw::Point2D> peeling_spiral(std::uint32_t beams)
+{
+  scenes::SimulatedScan scan;
+  scan.config = {0.0F, 1.5707964F, beams, 0.0F, 30.0F};
+  scan.ranges.resize(beams);
+  scan.intensities.assign(beams, 500.0F);
+  const double last = beams > 1 ? static_cast<double>(beams - 1) : 1.0;
+  for (std::uint32_t k = 0; k < beams; ++k) {
+    scan.ranges[k] = static_cast<float>(9.9 - (9.9 - 0.05) * static_cast<double>(k) / last);
+  }
+  return scenes::to_points(scan);
+}
 
 std::vector<tuw::Point2D> scan_points(Scene scene, std::uint32_t beams)
 {
+  if (scene == Scene::kPeelingSpiral) {
+    return peeling_spiral(beams);
+  }
+  if (scene == Scene::kSharedStartFan) {
+    return shared_start_fan(beams);
+  }
   scenes::World world;
   scenes::Pose2D pose{0.0, 0.0, 0.0};
   if (scene == Scene::kEscalator) {
@@ -65,6 +112,8 @@ void BM_DetectorRun(benchmark::State & state)
     benchmark::DoNotOptimize(found);
   }
   state.counters["found"] = found ? 1.0 : 0.0;
+  // Lets the figures tell crafted scans from scans of real-looking surroundings.
+  state.counters["crafted"] = state.range(0) >= static_cast<std::int64_t>(Scene::kPeelingSpiral);
   set_counters(state, points);
 }
 
@@ -101,7 +150,20 @@ void scan_sizes(benchmark::internal::Benchmark * bench)
   bench->Unit(benchmark::kMicrosecond);
 }
 
+void worst_case_sizes(benchmark::internal::Benchmark * bench)
+{
+  bench->ArgNames({"scene", "points"});
+  for (const std::int64_t beams : {1081, 20000}) {
+    for (const Scene scene :
+         {Scene::kEscalator, Scene::kClutter, Scene::kPeelingSpiral, Scene::kSharedStartFan}) {
+      bench->Args({static_cast<std::int64_t>(scene), beams});
+    }
+  }
+  bench->Unit(benchmark::kMicrosecond);
+}
+
 BENCHMARK(BM_DetectorRun)->Apply(scan_sizes);
+BENCHMARK(BM_DetectorRun)->Name("BM_DetectorWorstCase")->Apply(worst_case_sizes);
 BENCHMARK(BM_LineExtractor)->Apply(scan_sizes);
 
 }  // namespace
