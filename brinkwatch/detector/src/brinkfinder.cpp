@@ -48,12 +48,13 @@ bool extraction_cut_short([[maybe_unused]] const Extractor & extractor)
 }
 
 /// The stage that stopped at its work bound first, or nullptr if every stage ran to its end.
-const char * stopped_stage(bool extraction, const WorkBudget & refit, const WorkBudget & pairing)
+const char * stopped_stage(
+  bool extraction, const WorkBudget & search, const WorkBudget & fit, const WorkBudget & pairing)
 {
   if (extraction) {
     return "line extraction";
   }
-  if (refit.spent()) {
+  if (search.spent() || fit.spent()) {
     return "refit";
   }
   if (pairing.spent()) {
@@ -112,20 +113,21 @@ bool Brinkfinder::run(
   // Each stage gets its own bound, so that a scan stopped in one stage is still matched on what
   // that stage delivered. Whatever a stopped stage leaves out, the result can only lose pairs,
   // never gain one: every segment and pair that is kept is one the whole scan would give.
-  WorkBudget refit_budget(points.size());
-  refit_segments(points, segments, refit_budget);
+  WorkBudget search_budget(points.size(), kSearchStepsPerPoint);
+  WorkBudget fit_budget(points.size(), kFitRowsPerPoint);
+  refit_segments(points, segments, search_budget, fit_budget);
 
   const std::int32_t suitable_count = move_suitable_to_front(segments, *param_);
   LOG_DEBUG("detected_segments suit lens {}.", suitable_count);
 
-  WorkBudget pairing_budget(points.size());
+  WorkBudget pairing_budget(points.size(), kPairTestsPerPoint);
   const std::vector<FeaturePair> features =
     find_feature_pairs(segments, suitable_count, *param_, pairing_budget);
   LOG_DEBUG("find_features lens {}.", static_cast<std::uint64_t>(features.size()));
 
   if (
-    const char * stage =
-      stopped_stage(extraction_cut_short(*line_detector_), refit_budget, pairing_budget)) {
+    const char * stage = stopped_stage(
+      extraction_cut_short(*line_detector_), search_budget, fit_budget, pairing_budget)) {
     warn_too_complex(points.size(), stage);
   }
 

@@ -55,14 +55,15 @@ void refit_segment(
   const std::vector<tuw::Point2D> & points,
   const EndpointLocator & locator,
   tuw::LineSegment2D & segment,
-  WorkBudget & budget)
+  WorkBudget & search_budget,
+  WorkBudget & fit_budget)
 {
-  const std::optional<std::size_t> first = locator.find(0, segment.p0(), budget);
+  const std::optional<std::size_t> first = locator.find(0, segment.p0(), search_budget);
   if (!first) {
     return;
   }
-  const std::optional<std::size_t> last = locator.find(*first, segment.p1(), budget);
-  if (!last || !budget.take(*last - *first + 1)) {
+  const std::optional<std::size_t> last = locator.find(*first, segment.p1(), search_budget);
+  if (!last || !fit_budget.take(*last - *first + 1)) {
     return;
   }
   // Regressing y on x cannot describe a run that goes more up than across: a vertical run
@@ -91,12 +92,13 @@ void refit_segment(
 void refit_segments(
   const std::vector<tuw::Point2D> & points,
   std::vector<tuw::LineSegment2D> & segments,
-  WorkBudget & budget)
+  WorkBudget & search_budget,
+  WorkBudget & fit_budget)
 {
   const EndpointLocator locator(points, kEndpointTolerance);
   for (std::size_t i = 0; i < segments.size(); ++i) {
-    refit_segment(points, locator, segments[i], budget);
-    if (budget.spent()) {
+    refit_segment(points, locator, segments[i], search_budget, fit_budget);
+    if (search_budget.spent() || fit_budget.spent()) {
       // The segment in hand may be half done: it goes with the rest.
       segments.resize(i);
       return;

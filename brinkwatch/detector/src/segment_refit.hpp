@@ -22,14 +22,15 @@ constexpr double kEndpointTolerance = 1e-4;
  * of its start point up to the first one, from there on, within the tolerance of its end point.
  * A segment with no such start or end point has no support and keeps its endpoints.
  *
- * The endpoint searches and the fits take their steps from \p budget. When it is spent, the
- * segments not yet refitted are removed, so that only segments refitted as usual go on to the
- * matching.
+ * The endpoint searches take their steps from \p search_budget, the fits their rows from
+ * \p fit_budget. When either is spent, the segments not yet refitted are removed, so that only
+ * segments refitted as usual go on to the matching.
  */
 void refit_segments(
   const std::vector<tuw::Point2D> & points,
   std::vector<tuw::LineSegment2D> & segments,
-  WorkBudget & budget);
+  WorkBudget & search_budget,
+  WorkBudget & fit_budget);
 
 }  // namespace method
 

@@ -8,20 +8,25 @@
 namespace method
 {
 
-/// Steps one stage of the detector may take per input point of a scan.
-/**
- * A step is one distance or box test, one row of a fit or one pair test. Scans of real
- * surroundings take a small fraction of this; crafted point lists could otherwise make the refit
- * (segments whose endpoint search cannot skip) or the pairing (many edges of the expected length)
- * grow with the square of the points.
- */
-constexpr std::size_t kWorkPerPoint = 64;
+// Steps the stages of the detector may take per input point of a scan. The recorded real scans
+// take a small fraction of these with every extraction setting tried (at most 31 search steps and
+// 1.8 fit rows per point); crafted point lists could otherwise make the refit (endpoint searches
+// that cannot skip a block, supports reaching back to the first point) or the pairing (many
+// edges of the expected length) grow with the square of the points.
+
+/// Box and distance tests of the refit's endpoint searches.
+constexpr std::size_t kSearchStepsPerPoint = 64;
+/// Rows of the refit's least-squares fits, each far dearer than a search step.
+constexpr std::size_t kFitRowsPerPoint = 8;
+/// Segment pairs tested by the pairing.
+constexpr std::size_t kPairTestsPerPoint = 64;
 
 /// The steps one stage of one scan has left; once a request does not fit, it stays spent.
 class WorkBudget
 {
 public:
-  explicit WorkBudget(std::size_t points) : left_(kWorkPerPoint * (points + 1))
+  WorkBudget(std::size_t points, std::size_t steps_per_point)
+  : left_(steps_per_point * (points + 1))
   {
   }
 

@@ -60,12 +60,12 @@ TEST(EndpointLocator, AgreesWithMeasuringEveryPoint)
     for (std::size_t q = 0; q < points.size(); ++q) {
       const Point2D & target = points[q];
       for (const std::size_t from : {std::size_t{0}, q / 2, q, points.size()}) {
-        method::WorkBudget budget(points.size());
+        method::WorkBudget budget(points.size(), method::kSearchStepsPerPoint);
         EXPECT_EQ(locator.find(from, target, budget), measure_every_point(points, from, target))
           << "trial " << trial << " query " << q << " from " << from;
       }
     }
-    method::WorkBudget budget(points.size());
+    method::WorkBudget budget(points.size(), method::kSearchStepsPerPoint);
     EXPECT_EQ(locator.find(0, Point2D(100.0, 100.0), budget), std::nullopt);
     EXPECT_FALSE(budget.spent());
   }
@@ -81,11 +81,11 @@ TEST(EndpointLocator, StopsWhenItsBudgetIsSpent)
   }
   points.emplace_back(0.5, 0.0);
   const method::EndpointLocator locator(points, kTolerance);
-  method::WorkBudget enough(points.size());
+  method::WorkBudget enough(points.size(), method::kSearchStepsPerPoint);
   EXPECT_EQ(locator.find(0, points.back(), enough), points.size() - 1);
   EXPECT_FALSE(enough.spent());
 
-  method::WorkBudget small(0);
+  method::WorkBudget small(0, 64);
   EXPECT_EQ(locator.find(0, points.back(), small), std::nullopt);
   EXPECT_TRUE(small.spent());
   EXPECT_EQ(locator.find(0, points.front(), small), std::nullopt) << "a spent budget stays spent";
@@ -95,7 +95,7 @@ TEST(EndpointLocator, EmptyList)
 {
   const std::vector<Point2D> none;
   const method::EndpointLocator locator(none, kTolerance);
-  method::WorkBudget budget(none.size());
+  method::WorkBudget budget(none.size(), method::kSearchStepsPerPoint);
   EXPECT_EQ(locator.find(0, Point2D(0.0, 0.0), budget), std::nullopt);
 }
 

@@ -39,19 +39,29 @@ TEST(WorkBounds, RefitKeepsTheSegmentsItFinished)
   const std::vector<LineSegment2D> crafted(100, LineSegment2D(points.front(), points.back()));
 
   auto unbounded = crafted;
-  method::WorkBudget plenty(points.size() * 100);
-  method::refit_segments(points, unbounded, plenty);
+  method::WorkBudget plenty_search(points.size(), 1000);
+  method::WorkBudget plenty_rows(points.size(), 1000);
+  method::refit_segments(points, unbounded, plenty_search, plenty_rows);
   ASSERT_EQ(unbounded.size(), crafted.size());
-  EXPECT_FALSE(plenty.spent());
 
-  auto bounded = crafted;
-  method::WorkBudget budget(points.size());
-  method::refit_segments(points, bounded, budget);
-  EXPECT_TRUE(budget.spent());
-  ASSERT_GT(bounded.size(), 0U);
-  ASSERT_LT(bounded.size(), crafted.size());
-  for (std::size_t i = 0; i < bounded.size(); ++i) {
-    expect_same_segment(bounded[i], unbounded[i]);
+  // Each segment takes about 2,100 search steps and 2,000 fit rows; either bound stops it.
+  struct Case
+  {
+    std::size_t search_steps_per_point;
+    std::size_t fit_rows_per_point;
+  };
+  for (const Case & c :
+       {Case{method::kSearchStepsPerPoint, 1000}, Case{1000, method::kFitRowsPerPoint}}) {
+    auto bounded = crafted;
+    method::WorkBudget search(points.size(), c.search_steps_per_point);
+    method::WorkBudget rows(points.size(), c.fit_rows_per_point);
+    method::refit_segments(points, bounded, search, rows);
+    EXPECT_TRUE(search.spent() || rows.spent());
+    ASSERT_GT(bounded.size(), 0U);
+    ASSERT_LT(bounded.size(), crafted.size());
+    for (std::size_t i = 0; i < bounded.size(); ++i) {
+      expect_same_segment(bounded[i], unbounded[i]);
+    }
   }
 }
 
@@ -72,12 +82,12 @@ TEST(WorkBounds, PairingKeepsThePairsItFound)
   }
   const auto count = static_cast<std::int32_t>(segments.size());
 
-  method::WorkBudget plenty(segments.size() * segments.size());
+  method::WorkBudget plenty(segments.size(), segments.size());
   EXPECT_EQ(method::find_feature_pairs(segments, count, param, plenty).size(), 1U);
   EXPECT_FALSE(plenty.spent());
 
   // 64 * 11 pair tests, far fewer than the 20,000 that all pairs take.
-  method::WorkBudget budget(10);
+  method::WorkBudget budget(10, method::kPairTestsPerPoint);
   const auto pairs = method::find_feature_pairs(segments, count, param, budget);
   EXPECT_TRUE(budget.spent());
   ASSERT_EQ(pairs.size(), 1U);

@@ -376,10 +376,10 @@ std::vector<Point2D> peeling_spiral(int count)
 }
 
 // Unbounded, the split of this spiral measures about n * n / 2 distances (2 * 10^8 here); the
-// scans of real robots need fewer than 15 per point.
+// runs of real scans need at most 16 per point.
 TEST(LineSegment2DDetector, SplitWorkStaysWithinItsBoundOnAPeelingSpiral)
 {
-  constexpr std::size_t kMostWorkPerPoint = 64;
+  constexpr std::size_t kMostWorkPerPoint = 24;
   const auto points = peeling_spiral(20000);
   LineSegment2DDetectorParameter guardian_defaults{true, 0.01, 0.05, 5, 5};
   for (const auto & config : {guardian_defaults, LineSegment2DDetectorParameter{}}) {

@@ -35,16 +35,17 @@ struct LineSegment2DDetectorParameter
 /// merge). Every segment found starts and ends on input points, the start earlier in the list.
 /**
  * The work of a split is bounded: a run of m points may measure at most kSplitWorkPerPoint * m
- * point-to-chord distances. Scans of real surroundings need a small fraction of that; a crafted
- * run whose every split peels off a single point would otherwise cost m * m / 2. A run that
- * reaches the bound keeps the segments it yielded so far (those the unbounded split yields first)
- * and is counted in runs_cut_short(); the other runs are split as usual.
+ * point-to-chord distances. Scans of real surroundings need less (the runs of recorded ones at most
+ * 16 per point with every setting tried); a crafted run whose every split peels off a single
+ * point would otherwise cost m * m / 2. A run that reaches the bound keeps the segments it
+ * yielded so far (those the unbounded split yields first) and is counted in runs_cut_short(); the
+ * other runs are split as usual.
  */
 class TUW_GEOMETRY_PUBLIC LineSegment2DDetector
 {
 public:
   /// Distances a run may measure per point of the run.
-  static constexpr std::size_t kSplitWorkPerPoint = 64;
+  static constexpr std::size_t kSplitWorkPerPoint = 24;
 
   /// Public configuration; callers write it before calling start().
   LineSegment2DDetectorParameter config_;
