@@ -16,6 +16,7 @@
 #include "ros2cli/message_yaml.hpp"
 #include "rosidl_typesupport_introspection_cpp/message_type_support_decl.hpp"
 #include "sensor_msgs/msg/laser_scan.hpp"
+#include "std_msgs/msg/string.hpp"
 #include "visualization_msgs/msg/marker.hpp"
 
 namespace ros2cli
@@ -209,6 +210,16 @@ TEST(MessageYaml, LongSequencesAndStringsAreTruncatedUnlessFullLengthIsAsked)
   // Exactly at the limit nothing is cut.
   options.truncate_length = 7;
   EXPECT_EQ(echo(scan, options).find("'...'"), std::string::npos);
+}
+
+TEST(MessageYaml, MegabyteStringsArePrintedWholeWithFullLength)
+{
+  // What `ros2 topic echo -f` prints for a megabyte of digits: quoted, since it reads as a number.
+  std_msgs::msg::String message;
+  message.data.assign(1 << 20, '7');
+  MessageYamlOptions options;
+  options.truncate_length.reset();
+  EXPECT_TRUE(echo(message, options) == "data: '" + message.data + "'\n");
 }
 
 TEST(MessageYaml, ArraysAndStringsCanBeSummarised)

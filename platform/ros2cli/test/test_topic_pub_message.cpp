@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "rmw_dds_common/msg/gid.hpp"
@@ -102,6 +103,26 @@ TEST(TopicPubMessage, NestedSequencesBooleansAndFixedArraysPrintAsPython)
       "{data: [1, 16, 0, 0, 0, 255, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0]}"),
     "rmw_dds_common.msg.Gid(data=array([  1,  16,   0,   0,   0, 255,   0,   0,   0,   0,   0,"
     "   0,   0,\n         0,   0,   0,   0,   0,   0,   0,   0,   0,   0,   0], dtype=uint8))");
+}
+
+TEST(TopicPubMessage, MegabyteValuesAreTypedWithoutRecursion)
+{
+  // A plain megabyte-long scalar goes through every YAML 1.1 type check before it is a string.
+  std::string text;
+  for (size_t i = 0; i < (1 << 19); ++i) {
+    text += "1e";
+  }
+  std_msgs::msg::String message;
+  fill_message_from_yaml(members_of<std_msgs::msg::String>(), &message, "{data: " + text + "}");
+  EXPECT_TRUE(message.data == text);
+
+  // A megabyte of digits in a float field: Python's float() of it is inf.
+  sensor_msgs::msg::LaserScan scan;
+  fill_message_from_yaml(
+    members_of<sensor_msgs::msg::LaserScan>(),
+    &scan,
+    "{range_max: '" + std::string(1 << 20, '1') + "'}");
+  EXPECT_TRUE(std::isinf(scan.range_max));
 }
 
 TEST(TopicPubMessage, ValuesThatDoNotFitAreRefusedWithPythonsReason)

@@ -171,5 +171,50 @@ TEST(YamlEmitter, KeysAreQuotedLikeValues)
   EXPECT_EQ(to_yaml(root), "/node: 1\n'true': 2\n");
 }
 
+TEST(YamlEmitter, MegabyteStringsAreQuotedAsShortOnesOfTheSameShape)
+{
+  // Strings of every shape the quoting rules look for, a megabyte long: `ros2 topic echo -f`
+  // prints whatever a publisher sends, whole.
+  constexpr size_t kMegabyte = 1 << 20;
+  const auto repeat = [](const std::string & piece, size_t times) {
+    std::string text;
+    text.reserve(piece.size() * times);
+    for (size_t i = 0; i < times; ++i) {
+      text += piece;
+    }
+    return text;
+  };
+  const std::string plain_word = repeat("a", kMegabyte);
+  const std::string words = repeat("1 ", kMegabyte / 2) + "1";
+  const std::string decimal = repeat("1", kMegabyte);
+  const std::string underscored = "1" + repeat("_", kMegabyte);
+  const std::string hex = "0x" + repeat("f", kMegabyte);
+  const std::string fixed_float = "1." + repeat("0", kMegabyte);
+  const std::string dot_float = ".5" + repeat("_", kMegabyte);
+  const std::string sexagesimal = "1" + repeat(":30", kMegabyte / 3);
+  const std::string python_words = repeat("1e", kMegabyte / 2);
+  const struct
+  {
+    const std::string & text;
+    std::string expected;
+  } cases[] = {
+    {plain_word, plain_word},
+    {words, words},
+    {decimal, "'" + decimal + "'"},
+    {underscored, "'" + underscored + "'"},
+    {hex, "'" + hex + "'"},
+    {fixed_float, "'" + fixed_float + "'"},
+    {dot_float, "'" + dot_float + "'"},
+    {sexagesimal, "'" + sexagesimal + "'"},
+    {python_words, python_words},
+  };
+  for (const auto & c : cases) {
+    YamlNode root = YamlNode::mapping();
+    root.insert(c.text, YamlNode::string(c.text));
+    EXPECT_TRUE(to_yaml(root) == c.expected + ": " + c.expected + "\n")
+      << "text starting with " << c.text.substr(0, 20);
+  }
+}
+
 }  // namespace
 }  // namespace ros2cli

@@ -12,10 +12,11 @@
 #include <cstdint>
 #include <cstdlib>
 #include <limits>
-#include <regex>
 #include <string>
+#include <string_view>
 
 #include "ros2cli/python_format.hpp"
+#include "ros2cli/scalar_patterns.hpp"
 #include "rosidl_typesupport_introspection_cpp/field_types.hpp"
 
 namespace ros2cli
@@ -99,33 +100,27 @@ bool parse_integer(const std::string & text, int base, Int128 & value)
 /// YAML 1.1's typing of a plain scalar, as PyYAML's safe loader resolves it.
 PyValue resolve_plain(const std::string & text)
 {
-  static const std::regex kNull("~|null|Null|NULL|");
-  static const std::regex kTrue("yes|Yes|YES|true|True|TRUE|on|On|ON");
-  static const std::regex kFalse("no|No|NO|false|False|FALSE|off|Off|OFF");
-  static const std::regex kDecimal("[-+]?(0|[1-9][0-9_]*)");
-  static const std::regex kHex("[-+]?0x[0-9a-fA-F_]+");
-  static const std::regex kOctal("[-+]?0[0-7_]+");
-  static const std::regex kBinary("[-+]?0b[01_]+");
-  static const std::regex kFloat(
-    "[-+]?[0-9][0-9_]*\\.[0-9_]*([eE][-+][0-9]+)?|\\.[0-9_]+([eE][-+][0-9]+)?|"
-    "[-+]?\\.(inf|Inf|INF)|\\.(nan|NaN|NAN)");
   PyValue value;
-  if (std::regex_match(text, kNull)) {
+  if (is_yaml_null(text)) {
     return value;
   }
-  if (std::regex_match(text, kTrue) || std::regex_match(text, kFalse)) {
+  if (is_yaml_true(text) || is_yaml_false(text)) {
     value.kind = PyValue::Kind::kBool;
-    value.boolean = std::regex_match(text, kTrue);
+    value.boolean = is_yaml_true(text);
     return value;
   }
   const std::string digits = without_underscores(text);
   const struct
   {
-    const std::regex & pattern;
+    bool (*matches)(std::string_view);
     int base;
-  } integers[] = {{kDecimal, 10}, {kHex, 16}, {kBinary, 2}, {kOctal, 8}};
+  } integers[] = {
+    {is_yaml_decimal_int, 10},
+    {is_yaml_hex_int, 16},
+    {is_yaml_binary_int, 2},
+    {is_yaml_octal_int, 8}};
   for (const auto & integer : integers) {
-    if (std::regex_match(text, integer.pattern)) {
+    if (integer.matches(text)) {
       value.kind = PyValue::Kind::kInt;
       std::string body = digits;
       if (integer.base == 8) {  // "017": YAML 1.1 octal without the "0o" letter
@@ -136,7 +131,9 @@ PyValue resolve_plain(const std::string & text)
       return value;
     }
   }
-  if (std::regex_match(text, kFloat)) {
+  if (
+    is_yaml_fixed_float(text) || is_yaml_dot_float(text, DotFloatDigits::kAny) ||
+    is_yaml_inf_or_nan(text)) {
     value.kind = PyValue::Kind::kFloat;
     if (
       text.find("nan") != std::string::npos || text.find("NaN") != std::string::npos ||
@@ -196,10 +193,9 @@ Int128 to_int(const PyValue & value, bool & too_big)
       too_big = std::fabs(value.floating) >= 1e38;
       return too_big ? 0 : static_cast<Int128>(std::trunc(value.floating));
     case PyValue::Kind::kStr: {
-      static const std::regex kInt("[-+]?[0-9](_?[0-9])*");
       const std::string text = trim(value.text);
       Int128 result = 0;
-      if (!std::regex_match(text, kInt)) {
+      if (!is_python_int_literal(text)) {
         fail("invalid literal for int() with base 10: " + python_str_repr(value.text));
       }
       too_big = !parse_integer(without_underscores(text), 10, result);
@@ -223,12 +219,9 @@ double to_float(const PyValue & value)
     case PyValue::Kind::kFloat:
       return value.floating;
     case PyValue::Kind::kStr: {
-      static const std::regex kNumber(
-        "[-+]?(((\\d(_?\\d)*)?\\.?(\\d(_?\\d)*)?([eE][-+]?\\d(_?\\d)*)?)|inf|infinity|nan)",
-        std::regex::icase);
       const std::string text = trim(value.text);
       if (
-        text.empty() || !std::regex_match(text, kNumber) || text == "." ||
+        text.empty() || !is_python_float_shape(text) || text == "." ||
         text.find_first_of("0123456789iInN") == std::string::npos) {
         fail("could not convert string to float: " + python_str_repr(value.text));
       }

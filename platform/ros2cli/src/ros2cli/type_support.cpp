@@ -9,7 +9,6 @@
 #include <map>
 #include <memory>
 #include <mutex>
-#include <regex>
 #include <stdexcept>
 #include <string>
 
@@ -89,6 +88,26 @@ const TypeSupport * load(const InterfaceTypeName & type, const char * what)
   return type_support;
 }
 
+/// [A-Za-z][A-Za-z0-9_]*
+bool is_identifier(const std::string & text)
+{
+  const auto is_letter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
+  if (text.empty() || !is_letter(text.front())) {
+    return false;
+  }
+  for (char c : text) {
+    if (!(is_letter(c) || (c >= '0' && c <= '9') || c == '_')) {
+      return false;
+    }
+  }
+  return true;
+}
+
+bool is_interface_kind(const std::string & text)
+{
+  return text == "msg" || text == "srv" || text == "action";
+}
+
 }  // namespace
 
 std::string InterfaceTypeName::ros_name() const
@@ -103,14 +122,21 @@ std::string InterfaceTypeName::dds_name() const
 
 InterfaceTypeName parse_ros_type_name(const std::string & text)
 {
-  static const std::regex kFull("([A-Za-z][A-Za-z0-9_]*)/(msg|srv|action)/([A-Za-z][A-Za-z0-9_]*)");
-  static const std::regex kShort("([A-Za-z][A-Za-z0-9_]*)/([A-Za-z][A-Za-z0-9_]*)");
-  std::smatch match;
-  if (std::regex_match(text, match, kFull)) {
-    return {match[1], match[2], match[3]};
-  }
-  if (std::regex_match(text, match, kShort)) {
-    return {match[1], "msg", match[2]};
+  // <package>/(msg|srv|action)/<Type> or <package>/<Type>
+  const size_t first = text.find('/');
+  const size_t second = first == std::string::npos ? first : text.find('/', first + 1);
+  const std::string package = text.substr(0, first);
+  if (first != std::string::npos && second == std::string::npos) {
+    const std::string name = text.substr(first + 1);
+    if (is_identifier(package) && is_identifier(name)) {
+      return {package, "msg", name};
+    }
+  } else if (second != std::string::npos) {
+    const std::string kind = text.substr(first + 1, second - first - 1);
+    const std::string name = text.substr(second + 1);
+    if (is_identifier(package) && is_interface_kind(kind) && is_identifier(name)) {
+      return {package, kind, name};
+    }
   }
   throw UnknownTypeError(
     "invalid type name '" + text + "': expected <package>/msg/<Type> or <package>/<Type>");
@@ -118,14 +144,25 @@ InterfaceTypeName parse_ros_type_name(const std::string & text)
 
 InterfaceTypeName parse_dds_type_name(const std::string & text)
 {
-  static const std::regex kDds(
-    "([A-Za-z][A-Za-z0-9_]*)::(msg|srv|action)::dds_::([A-Za-z][A-Za-z0-9_]*)_");
-  std::smatch match;
-  if (!std::regex_match(text, match, kDds)) {
-    throw UnknownTypeError(
-      "unknown DDS type name '" + text + "': not of the form <package>::msg::dds_::<Type>_");
+  // <package>::(msg|srv|action)::dds_::<Type>_
+  const size_t package_end = text.find("::");
+  const size_t kind_begin = package_end == std::string::npos ? package_end : package_end + 2;
+  const size_t kind_end =
+    kind_begin == std::string::npos ? kind_begin : text.find("::", kind_begin);
+  const std::string dds_infix = "::dds_::";
+  if (
+    kind_end != std::string::npos && text.compare(kind_end, dds_infix.size(), dds_infix) == 0 &&
+    text.size() > kind_end + dds_infix.size() && text.back() == '_') {
+    const std::string package = text.substr(0, package_end);
+    const std::string kind = text.substr(kind_begin, kind_end - kind_begin);
+    const size_t name_begin = kind_end + dds_infix.size();
+    const std::string name = text.substr(name_begin, text.size() - 1 - name_begin);
+    if (is_identifier(package) && is_interface_kind(kind) && is_identifier(name)) {
+      return {package, kind, name};
+    }
   }
-  return {match[1], match[2], match[3]};
+  throw UnknownTypeError(
+    "unknown DDS type name '" + text + "': not of the form <package>::msg::dds_::<Type>_");
 }
 
 const rosidl_message_type_support_t * load_message_type_support(const InterfaceTypeName & type)

@@ -5,10 +5,11 @@
 #include "ros2cli/yaml_emitter.hpp"
 
 #include <cstdio>
-#include <regex>
 #include <string>
+#include <string_view>
 
 #include "ros2cli/python_format.hpp"
+#include "ros2cli/scalar_patterns.hpp"
 
 namespace ros2cli
 {
@@ -123,25 +124,14 @@ ScalarAnalysis analyze(const std::u32string & text, bool allow_unicode)
 
 /// True when PyYAML would read the plain text back as something other than a string (YAML 1.1
 /// booleans, integers, floats, null, timestamps and the merge/value/tag indicators).
-bool resolves_to_non_string(const std::string & text)
+bool resolves_to_non_string(std::string_view text)
 {
-  static const std::regex kNonString(
-    "^(?:"
-    "yes|Yes|YES|no|No|NO|true|True|TRUE|false|False|FALSE|on|On|ON|off|Off|OFF"
-    "|[-+]?(?:[0-9][0-9_]*)\\.[0-9_]*(?:[eE][-+][0-9]+)?"
-    "|\\.[0-9][0-9_]*(?:[eE][-+][0-9]+)?"
-    "|[-+]?[0-9][0-9_]*(?::[0-5]?[0-9])+\\.[0-9_]*"
-    "|[-+]?\\.(?:inf|Inf|INF)|\\.(?:nan|NaN|NAN)"
-    "|[-+]?0b[0-1_]+|[-+]?0[0-7_]+|[-+]?(?:0|[1-9][0-9_]*)|[-+]?0x[0-9a-fA-F_]+"
-    "|[-+]?[1-9][0-9_]*(?::[0-5]?[0-9])+"
-    "|~|null|Null|NULL|"
-    "|[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]"
-    "|[0-9][0-9][0-9][0-9]-[0-9][0-9]?-[0-9][0-9]?(?:[Tt]|[ "
-    "\\t]+)[0-9][0-9]?:[0-9][0-9]:[0-9][0-9]"
-    "(?:\\.[0-9]*)?(?:[ \\t]*(?:Z|[-+][0-9][0-9]?(?::[0-9][0-9])?))?"
-    "|<<|=|!|&|\\*"
-    ")$");
-  return std::regex_match(text, kNonString);
+  return is_yaml_true(text) || is_yaml_false(text) || is_yaml_null(text) ||
+         is_yaml_decimal_int(text) || is_yaml_hex_int(text) || is_yaml_octal_int(text) ||
+         is_yaml_binary_int(text) || is_yaml_sexagesimal_int(text) || is_yaml_fixed_float(text) ||
+         is_yaml_dot_float(text, DotFloatDigits::kDigitFirst) || is_yaml_sexagesimal_float(text) ||
+         is_yaml_inf_or_nan(text) || is_yaml_timestamp(text) || text == "<<" || text == "=" ||
+         text == "!" || text == "&" || text == "*";
 }
 
 std::string single_quoted(const std::u32string & text, size_t continuation_indent)
