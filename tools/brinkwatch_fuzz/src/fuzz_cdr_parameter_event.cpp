@@ -1,0 +1,21 @@
+// SPDX-License-Identifier: Apache-2.0
+// Parameter events as `ros2 topic echo /parameter_events` receives them.
+
+#include <cstddef>
+#include <cstdint>
+
+#include "hostile_sample.hpp"
+#include "rcl_interfaces/msg/parameter_event.hpp"
+#include "rosidl_typesupport_introspection_cpp/message_type_support_decl.hpp"
+
+using rosidl_typesupport_introspection_cpp::get_message_type_support_handle;
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t * data, size_t size)
+{
+  brinkwatch_fuzz::decode_hostile_sample(
+    get_message_type_support_handle<rcl_interfaces::msg::ParameterEvent>(),
+    brinkwatch_fuzz::Framing::kTopic,
+    data,
+    size);
+  return 0;
+}
