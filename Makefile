@@ -4,20 +4,25 @@
 #   make run    optimised build, then the demo: the guardian watching a replayed escalator approach
 #   make test   sanitizer build, then every test inside a loopback-only network namespace
 #   make bench  optimised build, then the benchmarks; figures also go to bench-results.json
+#   make fuzz   clang/libFuzzer build, then every fuzz harness for FUZZ_SECONDS in all
 
 SHELL := /bin/bash
 PYTHON := /usr/bin/python3
 COLCON := $(PYTHON) -m colcon
 JOBS ?= 2
+FUZZ_SECONDS ?= 300
 
 COMMON_CMAKE_ARGS := -DPython3_EXECUTABLE=$(PYTHON) -DCMAKE_EXPORT_COMPILE_COMMANDS=ON
 
-.PHONY: all deps build build-test run test bench format clean
+.PHONY: all deps fuzz-deps build build-test build-fuzz run test bench fuzz format clean
 
 all: build
 
 deps:
 	@tools/scripts/install-deps.sh
+
+fuzz-deps:
+	@tools/scripts/install-deps.sh --fuzz
 
 build: deps
 	MAKEFLAGS= $(COLCON) build --build-base build/release --install-base install/release \
@@ -30,6 +35,16 @@ build-test: deps
 	  --cmake-args $(COMMON_CMAKE_ARGS) -DCMAKE_BUILD_TYPE=Debug -DBUILD_TESTING=ON \
 	  -DBRINKWATCH_SANITIZERS=address,undefined
 
+# Every package is instrumented for libFuzzer's coverage, so the harnesses see into rclcpp, the
+# guardian and the detector. clang's warnings differ from gcc's, so they do not stop this build.
+build-fuzz: fuzz-deps
+	MAKEFLAGS= $(COLCON) build --build-base build/fuzz --install-base install/fuzz \
+	  --parallel-workers $(JOBS) --packages-up-to brinkwatch_fuzz \
+	  --event-handlers console_cohesion- summary+ \
+	  --cmake-args $(COMMON_CMAKE_ARGS) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF \
+	  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DBRINKWATCH_WERROR=OFF \
+	  -DBRINKWATCH_SANITIZERS=address,undefined,fuzzer-no-link -DBRINKWATCH_FUZZ=ON
+
 run: build
 	tools/scripts/run-demo.sh install/release
 
@@ -38,6 +53,9 @@ test: build-test
 
 bench: build
 	tools/scripts/run-bench.sh install/release bench-results.json
+
+fuzz: build-fuzz
+	tools/scripts/run-fuzz.sh install/fuzz tools/brinkwatch_fuzz/corpus $(FUZZ_SECONDS)
 
 format:
 	git ls-files '*.cpp' '*.hpp' '*.h' | xargs clang-format -i

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: Apache-2.0
 # Installs the Debian packages the workspace needs; does nothing when they are all present.
+# With --fuzz, also the clang toolchain with libFuzzer that `make fuzz` builds with.
 set -euo pipefail
 
 packages=(
@@ -20,6 +21,9 @@ packages=(
   libspdlog-dev libfmt-dev libeigen3-dev libsystemd-dev systemd libyaml-cpp-dev
   libgtest-dev libgmock-dev libbenchmark-dev
 )
+if [ "${1:-}" = --fuzz ]; then
+  packages+=(clang libclang-rt-14-dev llvm)
+fi
 
 missing=()
 for p in "${packages[@]}"; do
