@@ -21,7 +21,9 @@ macro(brinkwatch_package)
   add_compile_options(
     -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wnull-dereference -Wconversion)
   if(BRINKWATCH_WERROR)
-    add_compile_options(-Werror)
+    # GCC 12 at -O2 and above reports null dereferences inside libstdc++'s own inlined streambuf
+    # code that cannot happen; the warning stays visible without failing an optimised build.
+    add_compile_options(-Werror -Wno-error=null-dereference)
   endif()
   # Log lines and assertions name files relative to the package (./src/file.cpp), not the
   # machine that built them.

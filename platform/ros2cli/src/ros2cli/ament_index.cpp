@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
-#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -96,7 +95,9 @@ std::optional<std::string> ament_resource_content(
   for (const fs::path & prefix : ament_prefixes()) {
     std::ifstream file(resource_directory(prefix, resource_type) / name);
     if (file) {
-      return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+      std::ostringstream text;
+      text << file.rdbuf();
+      return text.str();
     }
   }
   return std::nullopt;

@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <map>
 #include <ostream>
 #include <set>
+#include <sstream>
 #include <string>
 
 #include "ros2cli/ament_index.hpp"
@@ -78,7 +78,9 @@ std::string read_text_file(const fs::path & path)
   if (!file) {
     throw PackageError("Could not find the interface '" + path.string() + "'");
   }
-  return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+  std::ostringstream text;
+  text << file.rdbuf();
+  return text.str();
 }
 
 }  // namespace
