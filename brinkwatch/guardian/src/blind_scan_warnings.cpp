@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,7 +15,7 @@ namespace safe_guardian
 {
 
 BlindScanWarnings::BlindScanWarnings(std::chrono::steady_clock::duration interval, Clock clock)
-: interval_(interval), clock_(std::move(clock))
+: clock_(std::move(clock)), throttles_(kCount, quorvane::LogThrottle(interval))
 {
 }
 
@@ -63,17 +64,13 @@ std::vector<std::string> BlindScanWarnings::due(const sensor_msgs::msg::LaserSca
 
 void BlindScanWarnings::name(Cause cause, std::string text, std::vector<std::string> & warnings)
 {
-  Throttle & throttle = throttles_[cause];
-  const auto now = clock_();
-  if (throttle.last_named && now - *throttle.last_named < interval_) {
-    ++throttle.unmentioned;
+  std::uint64_t unmentioned = 0;
+  if (!throttles_[cause].admit(clock_(), unmentioned)) {
     return;
   }
-  if (throttle.unmentioned != 0) {
-    text += fmt::format(" ({} more such scans since the last warning)", throttle.unmentioned);
+  if (unmentioned != 0) {
+    text += fmt::format(" ({} more such scans since the last warning)", unmentioned);
   }
-  throttle.last_named = now;
-  throttle.unmentioned = 0;
   warnings.push_back(std::move(text));
 }
 

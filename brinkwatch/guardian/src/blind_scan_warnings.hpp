@@ -3,14 +3,13 @@
 #ifndef BRINKWATCH__SRC__BLIND_SCAN_WARNINGS_HPP_
 #define BRINKWATCH__SRC__BLIND_SCAN_WARNINGS_HPP_
 
-#include <array>
 #include <chrono>
 #include <cstddef>
 #include <functional>
-#include <optional>
 #include <string>
 #include <vector>
 
+#include "quorvane/log_throttle.hpp"
 #include "sensor_msgs/msg/laser_scan.hpp"
 
 namespace safe_guardian
@@ -45,18 +44,12 @@ private:
     kCount
   };
 
-  struct Throttle
-  {
-    std::optional<std::chrono::steady_clock::time_point> last_named;
-    std::size_t unmentioned{0};
-  };
-
   /// Appends `text` to `warnings` if `cause` is due, counts the scan as unmentioned otherwise.
   void name(Cause cause, std::string text, std::vector<std::string> & warnings);
 
-  std::chrono::steady_clock::duration interval_;
   Clock clock_;
-  std::array<Throttle, kCount> throttles_{};
+  /// One per cause, indexed by Cause.
+  std::vector<quorvane::LogThrottle> throttles_;
 };
 
 }  // namespace safe_guardian
