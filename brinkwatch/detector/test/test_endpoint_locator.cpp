@@ -76,6 +76,7 @@ TEST(EndpointLocator, StopsWhenItsBudgetIsSpent)
   // Points jumping to and fro around the target: every box lies in reach of it, so the search
   // measures every point up to the last one, the only one close enough.
   std::vector<Point2D> points;
+  points.reserve(1000);
   for (int i = 0; i < 999; ++i) {
     points.emplace_back(i % 2, 0.0);
   }

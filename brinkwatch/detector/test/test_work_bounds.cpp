@@ -32,6 +32,7 @@ TEST(WorkBounds, RefitKeepsTheSegmentsItFinished)
   // close to itself, so every search for it measures the whole list, and the support of every
   // segment is the whole list.
   std::vector<Point2D> points;
+  points.reserve(2000);
   for (int i = 0; i < 1999; ++i) {
     points.emplace_back(i % 2, 0.001 * (i % 3));
   }

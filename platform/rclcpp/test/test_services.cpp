@@ -98,7 +98,7 @@ TEST_F(Services, CallbackFormAndServiceInTheSameProcess)
   auto request = std::make_shared<GetParameters::Request>();
   request->names = {"x"};
   auto sent = client->async_send_request(
-    request, [&answered](rclcpp::Client<GetParameters>::SharedFuture future) {
+    request, [&answered](const rclcpp::Client<GetParameters>::SharedFuture & future) {
       answered = future.get()->values.at(0).string_value;
     });
   ASSERT_EQ(

@@ -349,6 +349,7 @@ TEST_F(Machine, GraphListsAllStatesAndTransitionsWithRosLabels)
 {
   const auto states = machine->available_states();
   std::vector<std::string> labels;
+  labels.reserve(states.size());
   for (const auto & state : states) {
     labels.push_back(state.label());
   }

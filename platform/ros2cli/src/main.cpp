@@ -54,6 +54,7 @@ int run_executable(const std::vector<std::string> & arguments)
   }
   const std::vector<std::string> command = ros2cli::run_command_line(request);
   std::vector<char *> argv;
+  argv.reserve(command.size() + 1);
   for (const std::string & word : command) {
     argv.push_back(const_cast<char *>(word.c_str()));
   }

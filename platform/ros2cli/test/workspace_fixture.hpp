@@ -42,7 +42,7 @@ protected:
   /// A new prefix <root>/<name>, appended to AMENT_PREFIX_PATH.
   std::filesystem::path add_prefix(const std::string & name)
   {
-    const std::filesystem::path prefix = root_ / name;
+    std::filesystem::path prefix = root_ / name;
     std::filesystem::create_directories(prefix);
     const std::string current = getenv("AMENT_PREFIX_PATH");
     setenv(

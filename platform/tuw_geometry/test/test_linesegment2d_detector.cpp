@@ -34,6 +34,7 @@ std::vector<LineSegment2D> extract(
 std::vector<Point2D> row(double x0, double y0, int count, double step)
 {
   std::vector<Point2D> points;
+  points.reserve(static_cast<size_t>(count));
   for (int i = 0; i < count; ++i) {
     points.emplace_back(x0 + i * step, y0);
   }

@@ -70,7 +70,7 @@ std::size_t serialized_size(const LaserScan & scan)
 {
   std::size_t offset = 8;  // stamp: int32 sec, uint32 nanosec
   offset = add_string(offset, scan.header.frame_id);
-  offset = align(offset, 4) + 7 * 4;  // angle_min .. range_max
+  offset = align(offset, 4) + std::size_t{7} * 4;  // angle_min .. range_max
   offset = add_float_sequence(offset, scan.ranges);
   offset = add_float_sequence(offset, scan.intensities);
   return kEncapsulationSize + offset;

@@ -27,7 +27,10 @@ public:
   /// The form is told apart by which argument the callable accepts, tried from the most to the
   /// least specific: a callable taking shared_ptr<const T> also accepts shared_ptr<T>, and one
   /// taking shared_ptr<T> also accepts unique_ptr<T>&&.
-  template<typename CallbackT>
+  template<
+    typename CallbackT,
+    typename =
+      std::enable_if_t<!std::is_same_v<std::decay_t<CallbackT>, AnySubscriptionCallback<MessageT>>>>
   explicit AnySubscriptionCallback(CallbackT && callback)
   {
     using C = std::decay_t<CallbackT>;

@@ -18,6 +18,8 @@
     }                                                                   \
   } while (0)
 
+// The stream argument is a chain of << operands: parentheses around it would break the chain.
+// NOLINTBEGIN(bugprone-macro-parentheses)
 #define RCLCPP_LOG_STREAM_AT_LEVEL_(level, logger, stream_arg)                    \
   do {                                                                            \
     const ::rclcpp::Logger & rclcpp_logger_ = (logger);                           \
@@ -59,6 +61,7 @@
         rclcpp_stream_.str());                                                           \
     }                                                                                    \
   } while (0)
+// NOLINTEND(bugprone-macro-parentheses)
 
 #define RCLCPP_DEBUG(logger, ...) \
   RCLCPP_LOG_AT_LEVEL_(::rclcpp::Logger::Level::Debug, logger, __VA_ARGS__)

@@ -55,7 +55,7 @@ public:
   /// and bytes may wait at once per service; beyond these, replies are dropped with a warning.
   static constexpr std::chrono::seconds kReplyDiscoveryTimeout{5};
   static constexpr size_t kMaxWaitingReplies = 64;
-  static constexpr size_t kMaxWaitingReplyBytes = 1024 * 1024;
+  static constexpr size_t kMaxWaitingReplyBytes = size_t{1024} * 1024;
 
   /// Fully qualified service name after expansion and remapping.
   const char * get_service_name() const;

@@ -54,6 +54,7 @@ bool uninstall_signal_handlers()
 std::vector<std::string> remove_ros_arguments(int argc, char const * const * argv)
 {
   std::vector<std::string> arguments;
+  arguments.reserve(argc > 0 ? static_cast<size_t>(argc) : 0);
   for (int i = 0; i < argc; ++i) {
     arguments.emplace_back(argv[i]);
   }
@@ -78,7 +79,7 @@ bool shutdown(Context::SharedPtr context, const std::string & reason)
 
 void on_shutdown(std::function<void()> callback, Context::SharedPtr context)
 {
-  or_default(context)->on_shutdown(callback);
+  or_default(context)->on_shutdown(std::move(callback));
 }
 
 bool sleep_for(const std::chrono::nanoseconds & nanoseconds, Context::SharedPtr context)

@@ -137,13 +137,16 @@ int main(int argc, char ** argv)
     std::cerr << "usage: parameter_test_client NODE get|set|set_atomically|list [ARGS...]\n";
     return 1;
   }
-  rclcpp::init(1, argv);
   int status = 2;
-  {
+  try {
+    rclcpp::init(1, argv);
     auto node = std::make_shared<rclcpp::Node>(
       "parameter_test_client",
       rclcpp::NodeOptions().start_parameter_services(false).start_parameter_event_publisher(false));
     status = run(node, std::vector<std::string>(argv + 1, argv + argc));
+  } catch (const std::exception & error) {
+    // The test reads this line and the exit status instead of an abort.
+    std::cerr << "parameter_test_client: " << error.what() << "\n";
   }
   rclcpp::shutdown();
   return status;

@@ -99,7 +99,7 @@ protected:
 
   std::string write(const std::string & name, const std::string & content)
   {
-    const std::string path = dir_ + "/" + name;
+    std::string path = dir_ + "/" + name;
     std::ofstream(path) << content;
     files_.push_back(path);
     return path;

@@ -144,7 +144,7 @@ fs::path interface_file(const std::string & type)
     }
     throw PackageError("package '" + parts[0] + "' not found, searching: [" + searched + "]");
   }
-  const fs::path path = *prefix / "share" / parts[0] / parts[1] / (parts[2] + "." + parts[1]);
+  fs::path path = *prefix / "share" / parts[0] / parts[1] / (parts[2] + "." + parts[1]);
   std::error_code error;
   if (!fs::is_regular_file(path, error)) {
     throw PackageError("Could not find the interface '" + path.string() + "'");

@@ -45,7 +45,7 @@ std::vector<std::string> lifecycle_node_names(RosSession & session, bool include
 std::string require_lifecycle_node(
   RosSession & session, const std::string & name, bool include_hidden)
 {
-  const std::string node = absolute_name(name);
+  std::string node = absolute_name(name);
   const bool found = session.poll_until(
     [&]() {
       const auto nodes = lifecycle_node_names(session, include_hidden);

@@ -289,6 +289,8 @@ T checked_integer(const PyValue & value, const std::string & field)
 {
   bool too_big = false;
   const Int128 integer = to_int(value, too_big);
+  // For int8 fields T is signed char, used as the number it is: widening keeps its sign.
+  // NOLINTNEXTLINE(bugprone-signed-char-misuse)
   const Int128 low = std::numeric_limits<T>::min();
   const Int128 high = std::numeric_limits<T>::max();
   if (too_big || integer < low || integer > high) {

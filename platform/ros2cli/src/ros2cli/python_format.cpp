@@ -112,7 +112,7 @@ std::string python_bytes_repr(const std::vector<uint8_t> & bytes)
   std::string out = "b";
   out += quote;
   for (uint8_t b : bytes) {
-    if (b == quote || b == '\\') {
+    if (b == static_cast<unsigned char>(quote) || b == '\\') {
       out += '\\';
       out += static_cast<char>(b);
     } else if (b == '\n') {

@@ -320,7 +320,7 @@ TEST_F(Ros2Tool, NodeInfoListsTheNodesTopicsAndServices)
 }
 
 /// The GID differs from run to run; it is checked for its form and then masked.
-std::string with_gids_masked(std::string text)
+std::string with_gids_masked(const std::string & text)
 {
   const std::regex gid("GID: ([0-9a-f]{2}\\.){23}[0-9a-f]{2}\n");
   return std::regex_replace(text, gid, "GID: <gid>\n");

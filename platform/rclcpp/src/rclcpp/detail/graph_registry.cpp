@@ -79,6 +79,7 @@ std::vector<GraphRegistry::NodeEntities> GraphRegistry::nodes() const
     return a.first < b.first;
   });
   std::vector<NodeEntities> out;
+  out.reserve(ordered.size());
   for (auto & entry : ordered) {
     out.push_back(std::move(entry.second));
   }

@@ -366,7 +366,7 @@ SetParametersResult NodeParameters::set_parameters_atomically(
     staged.insert(*it);
   }
 
-  const auto result = apply_atomically(parameters, staged).result;
+  auto result = apply_atomically(parameters, staged).result;
   if (!result.successful) {
     return result;
   }
@@ -429,7 +429,7 @@ SetParametersResult NodeParameters::ask_set_callbacks(const std::vector<Paramete
       it = on_set_callbacks_.erase(it);
       continue;
     }
-    const auto result = handle->callback(parameters);
+    auto result = handle->callback(parameters);
     if (!result.successful) {
       return result;
     }

@@ -38,7 +38,7 @@ public:
   /// Far above any real process (a large component container holds some hundred nodes).
   static constexpr size_t kMaxNodesPerParticipant = 4096;
   /// Names and bookkeeping of all cached nodes together.
-  static constexpr size_t kMaxBytes = 4 * 1024 * 1024;
+  static constexpr size_t kMaxBytes = size_t{4} * 1024 * 1024;
 
   explicit GraphCache(dds_entity_t participant);
   ~GraphCache();
