@@ -2,7 +2,8 @@
 # Entry points of the workspace. Every target installs what it needs first, so each one works on a
 # fresh Debian 12 machine.
 #   make run    optimised build, then the demo: the guardian watching a replayed escalator approach
-#   make test   sanitizer build, then every test inside a loopback-only network namespace
+#   make test   sanitizer build, the format and clang-tidy checks, then every test inside a
+#               loopback-only network namespace
 #   make bench  optimised build, then the benchmarks; figures also go to bench-results.json
 #   make fuzz   clang/libFuzzer build, then every fuzz harness for FUZZ_SECONDS in all
 
@@ -48,7 +49,10 @@ build-fuzz: fuzz-deps
 run: build
 	tools/scripts/run-demo.sh install/release
 
+# The house checks run first: a mis-formatted file or a clang-tidy finding fails the target.
 test: build-test
+	tools/scripts/check-format.sh
+	tools/scripts/check-tidy.sh build/test
 	tools/scripts/run-tests.sh build/test install/test
 
 bench: build

@@ -20,6 +20,8 @@ packages=(
   libfastrtps-dev
   libspdlog-dev libfmt-dev libeigen3-dev libsystemd-dev systemd libyaml-cpp-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  # the house checks that make test runs
+  clang-format clang-tidy
 )
 if [ "${1:-}" = --fuzz ]; then
   packages+=(clang libclang-rt-14-dev llvm)
