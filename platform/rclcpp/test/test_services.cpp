@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <fstream>
 #include <memory>
 #include <set>
 #include <string>
@@ -19,6 +20,7 @@
 #include "rclcpp/detail/raw_endpoints.hpp"
 #include "rclcpp/rclcpp.hpp"
 #include "rosidl_typesupport_introspection_cpp/message_type_support_decl.hpp"
+#include "support/live_heap.hpp"
 #include "support/runtime_fixture.hpp"
 
 namespace
@@ -26,6 +28,24 @@ namespace
 
 using rcl_interfaces::srv::GetParameters;
 using namespace std::chrono_literals;
+
+// Whether process `pid` is (or within the test's timeout becomes) stopped by a signal.
+bool wait_until_stopped(pid_t pid)
+{
+  const auto deadline = std::chrono::steady_clock::now() + support::kTimeout;
+  do {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    std::getline(stat, line);
+    // The state follows the command name, which is in parentheses and may hold spaces.
+    const size_t name_end = line.rfind(')');
+    if (name_end != std::string::npos && line.compare(name_end, 3, ") T") == 0) {
+      return true;
+    }
+    std::this_thread::sleep_for(10ms);
+  } while (std::chrono::steady_clock::now() < deadline);
+  return false;
+}
 
 class Services : public support::NodeFixture
 {
@@ -203,6 +223,64 @@ TEST_F(Services, UnanswerableRequestFloodDoesNotHoldUpMessagesOrOtherClients)
   // Each message had to be taken within the 50 ms its queue of 5 holds; a flood request that
   // held the executor 100 ms (as waiting for a reply reader did) costs messages by the dozen.
   EXPECT_GE(messages_handled, kMessages * 9 / 10) << "of " << kMessages << " sent";
+}
+
+// A client whose process freezes (a laptop that suspends, a stalled Wi-Fi link) stays matched
+// until its lease ends but acknowledges nothing, so the reply writer keeps every reply it still
+// holds for it. That must be a few replies, not the whole request queue, and must hold up neither
+// the executor nor other clients.
+TEST_F(Services, FrozenClientPinsOnlyAFewRepliesAndHoldsUpNoOne)
+{
+  constexpr size_t kQueueDepth = 100;
+  const rclcpp::QoS qos = rclcpp::ServicesQoS(rclcpp::KeepLast(kQueueDepth));
+  size_t requests_handled = 0;
+  auto service = node_->create_service<GetParameters>(
+    "echo",
+    [&requests_handled](
+      const std::shared_ptr<GetParameters::Request> request,
+      std::shared_ptr<GetParameters::Response> response) {
+      ++requests_handled;
+      for (const std::string & name : request->names) {
+        rcl_interfaces::msg::ParameterValue value;
+        value.type = 4;
+        value.string_value = name;
+        response->values.push_back(value);
+      }
+    },
+    qos);
+  // Each reply repeats the request's names, so it is larger than the names' characters alone.
+  constexpr size_t kNames = 2000;
+  constexpr size_t kReplyBytesAtLeast = kNames * 40;
+  support::PeerProcess frozen(
+    {"frozen_client", "/echo", std::to_string(kQueueDepth), std::to_string(kNames)},
+    {{"CYCLONEDDS_URI",
+      "<CycloneDDS><Domain><Discovery><LeaseDuration>3600 s</LeaseDuration></Discovery>"
+      "</Domain></CycloneDDS>"}});
+  rclcpp::executors::SingleThreadedExecutor executor;
+  executor.add_node(node_);
+  ASSERT_TRUE(
+    spin_until(executor, [&] { return frozen.output().find("answered") != std::string::npos; }));
+  // Nothing more is answered before the client is frozen: every later reply goes unacknowledged.
+  ASSERT_TRUE(frozen.wait_for_line("sent", support::kTimeout)) << frozen.output();
+  ASSERT_TRUE(wait_until_stopped(frozen.pid()));
+
+  const size_t heap_before = support::live_heap_bytes();
+  ASSERT_TRUE(spin_until(executor, [&] { return requests_handled == kQueueDepth + 1; }));
+  // Taking the requests frees what they held, so the heap may even shrink.
+  const size_t heap_after = support::live_heap_bytes();
+  const size_t pinned_at_most = 6 * rclcpp::ServiceBase::kReplyHistoryDepth * kReplyBytesAtLeast;
+  EXPECT_LT(heap_after, heap_before + pinned_at_most)
+    << "the frozen client's " << kQueueDepth << " replies pin " << (heap_after - heap_before) / 1024
+    << " KiB";
+
+  auto client = node_->create_client<GetParameters>("echo", qos);
+  ASSERT_TRUE(client->wait_for_service(support::kTimeout));
+  auto request = std::make_shared<GetParameters::Request>();
+  request->names = {"healthy"};
+  auto answer = client->async_send_request(request).future.share();
+  ASSERT_TRUE(
+    spin_until(executor, [&] { return answer.wait_for(0s) == std::future_status::ready; }));
+  EXPECT_EQ(answer.get()->values.at(0).string_value, "healthy");
 }
 
 }  // namespace

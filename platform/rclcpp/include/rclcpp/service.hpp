@@ -56,6 +56,11 @@ public:
   static constexpr std::chrono::seconds kReplyDiscoveryTimeout{5};
   static constexpr size_t kMaxWaitingReplies = 64;
   static constexpr size_t kMaxWaitingReplyBytes = size_t{1024} * 1024;
+  /// The most replies the reply writer keeps for retransmission. A matched client that stops
+  /// acknowledging (a frozen process keeps its lease for as long as the lease lasts) pins every
+  /// reply kept for it, so the writer keeps no more than a deep request queue needs on a
+  /// working link: replies go out when written, and only a lost one needs its copy.
+  static constexpr size_t kReplyHistoryDepth = 10;
 
   /// Fully qualified service name after expansion and remapping.
   const char * get_service_name() const;

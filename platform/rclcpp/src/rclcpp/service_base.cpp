@@ -31,8 +31,12 @@ ServiceBase::ServiceBase(
   options.user_data = "serviceid=" + participant->next_endpoint_id() + ";";
   request_reader_ = std::make_unique<detail::RawReader>(
     participant, "rq" + service_name_ + "Request", &request_type_support, qos, options);
+  rclcpp::QoS reply_qos = qos;
+  if (qos.history() == HistoryPolicy::KeepAll || qos.depth() > kReplyHistoryDepth) {
+    reply_qos.keep_last(kReplyHistoryDepth);
+  }
   reply_writer_ = std::make_unique<detail::RawWriter>(
-    participant, "rr" + service_name_ + "Reply", &response_type_support, qos, options);
+    participant, "rr" + service_name_ + "Reply", &response_type_support, reply_qos, options);
   reader_registration_ = std::make_unique<detail::GraphEndpointRegistration>(
     participant, node_base, request_reader_->guid(), true);
   writer_registration_ = std::make_unique<detail::GraphEndpointRegistration>(

@@ -11,6 +11,10 @@
 //   talker TOPIC                        publish codes every 20 ms on TOPIC (remapping applies)
 //   echo_server SERVICE DEPTH           GetParameters server answering each name as a string
 //   spin                                spin an empty node; print "stopped" when spin() returns
+//   frozen_client SERVICE COUNT NAMES   send COUNT GetParameters requests of NAMES names each,
+//                                       print "sent", then stop itself (SIGSTOP) and never ack
+
+#include <signal.h>
 
 #include <chrono>
 #include <cstdio>
@@ -131,6 +135,41 @@ int spin()
   return 0;
 }
 
+int frozen_client(const std::string & service_name, int count, size_t names)
+{
+  using rcl_interfaces::srv::GetParameters;
+  auto node = std::make_shared<rclcpp::Node>("frozen_client", quiet_options());
+  auto client =
+    node->create_client<GetParameters>(service_name, rclcpp::ServicesQoS(rclcpp::KeepLast(100)));
+  if (!client->wait_for_service(std::chrono::seconds(10))) {
+    say("no service");
+    return 1;
+  }
+  auto request = std::make_shared<GetParameters::Request>();
+  for (size_t i = 0; i < names; ++i) {
+    request->names.push_back("a-name-long-enough-to-make-the-reply-large-" + std::to_string(i));
+  }
+  // One reply taken first, so that the server knows this reader as a responsive one.
+  auto first = client->async_send_request(request);
+  if (
+    rclcpp::spin_until_future_complete(node, first.future, std::chrono::seconds(10)) !=
+    rclcpp::FutureReturnCode::SUCCESS) {
+    say("no reply");
+    return 1;
+  }
+  say("answered");
+  for (int i = 0; i < count; ++i) {
+    client->async_send_request(request);
+  }
+  // Stay long enough for reliable delivery of the requests to complete.
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  say("sent");
+  // A frozen process keeps its participant's lease alive for as long as the lease lasts but
+  // acknowledges nothing: the server's replies to it stay unacknowledged.
+  raise(SIGSTOP);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char ** argv)
@@ -147,6 +186,8 @@ int main(int argc, char ** argv)
     result = talker(args[2]);
   } else if (mode == "echo_server" && args.size() == 4) {
     result = echo_server(args[2], std::stoul(args[3]));
+  } else if (mode == "frozen_client" && args.size() == 5) {
+    result = frozen_client(args[2], std::stoi(args[3]), std::stoul(args[4]));
   } else if (mode == "spin" && args.size() == 2) {
     result = spin();
   } else {

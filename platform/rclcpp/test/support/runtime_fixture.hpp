@@ -27,8 +27,10 @@ constexpr std::chrono::seconds kTimeout{10};
 class PeerProcess : public process_testing::ChildProcess
 {
 public:
-  explicit PeerProcess(const std::vector<std::string> & arguments)
-  : ChildProcess(command(arguments), options())
+  explicit PeerProcess(
+    const std::vector<std::string> & arguments,
+    const process_testing::Environment & environment = {})
+  : ChildProcess(command(arguments), options(environment))
   {
   }
 
@@ -40,9 +42,10 @@ private:
     return argv;
   }
 
-  static process_testing::Options options()
+  static process_testing::Options options(const process_testing::Environment & environment)
   {
     process_testing::Options options;
+    options.environment = environment;
     options.errors = process_testing::Errors::kInherit;
     return options;
   }
