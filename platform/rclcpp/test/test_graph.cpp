@@ -22,6 +22,7 @@
 #include "rmw_dds_common/msg/participant_entities_info.hpp"
 #include "rosidl_typesupport_introspection_cpp/message_type_support_decl.hpp"
 #include "std_msgs/msg/header.hpp"
+#include "support/stderr_capture.hpp"
 #include "wire/graph_cache.hpp"
 
 namespace
@@ -209,6 +210,20 @@ public:
     writer_.write(&info);
   }
 
+  /// Only the head of an announcement: the sender's gid and a node count of `claimed_nodes`,
+  /// with no node behind it.
+  void announce_head_only(uint32_t claimed_nodes)
+  {
+    std::vector<uint8_t> sample{0, 1, 0, 0};  // classic CDR, little endian
+    const auto gid = guid();
+    sample.insert(sample.end(), gid.begin(), gid.end());
+    sample.resize(4 + 24, 0);
+    for (int shift = 0; shift < 32; shift += 8) {
+      sample.push_back(static_cast<uint8_t>(claimed_nodes >> shift));
+    }
+    writer_.write_serialized(sample.data(), sample.size());
+  }
+
 private:
   std::shared_ptr<rclcpp::detail::DomainParticipant> participant_;
   rclcpp::detail::RawWriter writer_;
@@ -267,6 +282,24 @@ TEST_F(Graph, DiscoveryCacheHoldsOnlyLiveParticipantsWithinBounds)
   }
   EXPECT_TRUE(eventually([&] { return cache.participant_count() == 0; }));
   EXPECT_EQ(cache.bytes(), 0u);
+}
+
+// An announcement is refused on what its first bytes say, before the rest is decoded: a huge
+// one costs nothing. The head here claims a million nodes and nothing follows; decoding it first
+// would have called it malformed instead.
+TEST_F(Graph, OversizedAnnouncementIsRefusedFromItsHead)
+{
+  rclcpp::wire::GraphCache cache(observer_->get_node_base_interface()->get_participant()->handle());
+  auto sender = std::make_shared<rclcpp::Node>("sender", options_in(observed_context_));
+  Announcer announcer(sender);
+  ASSERT_TRUE(eventually([&] { return cache.participant_count() == 1; }));
+  support::StderrCapture log;
+  announcer.announce_head_only(1000000);
+  EXPECT_TRUE(eventually([&] {
+    return log.text().find("announcement with 1000000 nodes (at most 4096") != std::string::npos;
+  }))
+    << log.text();
+  EXPECT_EQ(log.text().find("malformed"), std::string::npos) << log.text();
 }
 
 }  // namespace

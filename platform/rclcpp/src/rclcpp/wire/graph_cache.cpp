@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 #include <exception>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -27,6 +28,52 @@ namespace wire
 {
 
 using rmw_dds_common::msg::ParticipantEntitiesInfo;
+
+namespace
+{
+
+/// What an announcement's first bytes say: whose it is and how many nodes it lists.
+struct AnnouncementHead
+{
+  detail::Guid participant;
+  uint32_t nodes;
+};
+
+/// Reads the head of a serialized announcement without decoding the rest: the 24-byte gid comes
+/// first and the length of the node list right after it, so a refused announcement costs nothing
+/// however large it is. Empty if the sample is too short or not classic CDR (decoding then says
+/// is not an announcement).
+std::optional<AnnouncementHead> read_head(const uint8_t * bytes, size_t size)
+{
+  constexpr size_t kEncapsulation = 4;
+  constexpr size_t kGid = 24;
+  if (size < kEncapsulation + kGid + 4 || bytes[0] != 0 || bytes[1] > 1) {
+    return std::nullopt;
+  }
+  AnnouncementHead head;
+  std::copy(
+    bytes + kEncapsulation,
+    bytes + kEncapsulation + head.participant.size(),
+    head.participant.begin());
+  const uint8_t * count = bytes + kEncapsulation + kGid;
+  const bool little_endian = bytes[1] == 1;
+  head.nodes = 0;
+  for (size_t i = 0; i < 4; ++i) {
+    const uint32_t byte = count[little_endian ? 3 - i : i];
+    head.nodes = (head.nodes << 8U) | byte;
+  }
+  return head;
+}
+
+struct SerdataUnref
+{
+  void operator()(ddsi_serdata * sample) const
+  {
+    ddsi_serdata_unref(sample);
+  }
+};
+
+}  // namespace
 
 GraphCache::GraphCache(dds_entity_t participant)
 {
@@ -143,41 +190,42 @@ void GraphCache::take_all()
     if (dds_takecdr(reader_, &sample, 1, &info, DDS_ANY_STATE) <= 0) {
       return;
     }
+    const std::unique_ptr<ddsi_serdata, SerdataUnref> taken(sample);
     if (!info.valid_data) {
-      ddsi_serdata_unref(sample);
       continue;
     }
-    ParticipantEntitiesInfo announcement;
-    std::string error;
     const auto * cdr = static_cast<const CdrSerdata *>(sample);
-    const bool ok =
-      deserialize(discovery_info_members(), cdr->bytes, cdr->size, &announcement, nullptr, error);
-    ddsi_serdata_unref(sample);
-    if (!ok) {
+    const auto head = read_head(cdr->bytes, cdr->size);
+    if (!head) {
       detail::warn_throttled(
-        malformed_warnings_, "dropped a malformed sample on topic 'ros_discovery_info': " + error);
+        malformed_warnings_,
+        "dropped a malformed sample on topic 'ros_discovery_info': too short for an "
+        "announcement, or not classic CDR");
       continue;
     }
-    detail::Guid participant;
-    std::copy(
-      announcement.gid.data.begin(),
-      announcement.gid.data.begin() + participant.size(),
-      participant.begin());
     // Each participant announces itself; an entry for any other gid could never be dropped,
     // since only a participant that DDS discovered can be reported lost.
-    if (writer_participant(info.publication_handle) != participant) {
+    if (writer_participant(info.publication_handle) != head->participant) {
       detail::warn_throttled(
         announcement_warnings_,
         "ignored a 'ros_discovery_info' announcement that names a participant other than "
         "its sender's");
       continue;
     }
-    if (announcement.node_entities_info_seq.size() > kMaxNodesPerParticipant) {
+    if (head->nodes > kMaxNodesPerParticipant) {
       detail::warn_throttled(
         announcement_warnings_,
-        "ignored a 'ros_discovery_info' announcement with " +
-          std::to_string(announcement.node_entities_info_seq.size()) + " nodes (at most " +
-          std::to_string(kMaxNodesPerParticipant) + " per participant)");
+        "ignored a 'ros_discovery_info' announcement with " + std::to_string(head->nodes) +
+          " nodes (at most " + std::to_string(kMaxNodesPerParticipant) + " per participant)");
+      continue;
+    }
+    ParticipantEntitiesInfo announcement;
+    std::string error;
+    const bool ok =
+      deserialize(discovery_info_members(), cdr->bytes, cdr->size, &announcement, nullptr, error);
+    if (!ok) {
+      detail::warn_throttled(
+        malformed_warnings_, "dropped a malformed sample on topic 'ros_discovery_info': " + error);
       continue;
     }
     Entry entry;
@@ -186,7 +234,7 @@ void GraphCache::take_all()
       entry.bytes += sizeof(NodeName) + node.node_namespace.size() + node.node_name.size();
       entry.nodes.emplace_back(node.node_namespace, node.node_name);
     }
-    store(participant, std::move(entry));
+    store(head->participant, std::move(entry));
   }
 }
 
