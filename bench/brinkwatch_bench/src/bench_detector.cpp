@@ -16,6 +16,7 @@
 
 #include "brinkfinder/brinkfinder.hpp"
 #include "brinkwatch_scenes/brinkwatch_scenes.hpp"
+#include "brinkwatch_scenes/crafted_scans.hpp"
 #include "tuw_geometry/linesegment2d_detector.hpp"
 
 namespace
@@ -26,8 +27,7 @@ namespace scenes = brinkwatch_scenes;
 enum class Scene : std::int64_t {
   kEscalator,
   kClutter,
-  /// Beam k at angle k * pi / 2 with the range falling linearly: four arms of a square spiral
-  /// in beam order, one connected run in which every split peels off a single point.
+  /// scenes::peeling_spiral: every split peels off a single point.
   kPeelingSpiral,
   /// Runs of four points that all start on one point and fan out from it: every segment's end
   /// lies among points that no block test can skip, and its support reaches back to the first
@@ -52,23 +52,10 @@ std::vector<tuw::Point2D> shared_start_fan(std::uint32_t points)
   return fan;
 }
 
-std::vector<tuw::Point2D> peeling_spiral(std::uint32_t beams)
-{
-  scenes::SimulatedScan scan;
-  scan.config = {0.0F, 1.5707964F, beams, 0.0F, 30.0F};
-  scan.ranges.resize(beams);
-  scan.intensities.assign(beams, 500.0F);
-  const double last = beams > 1 ? static_cast<double>(beams - 1) : 1.0;
-  for (std::uint32_t k = 0; k < beams; ++k) {
-    scan.ranges[k] = static_cast<float>(9.9 - (9.9 - 0.05) * static_cast<double>(k) / last);
-  }
-  return scenes::to_points(scan);
-}
-
 std::vector<tuw::Point2D> scan_points(Scene scene, std::uint32_t beams)
 {
   if (scene == Scene::kPeelingSpiral) {
-    return peeling_spiral(beams);
+    return scenes::to_points(scenes::peeling_spiral(beams));
   }
   if (scene == Scene::kSharedStartFan) {
     return shared_start_fan(beams);

@@ -22,6 +22,7 @@ set(BRINKWATCH_TEST_DOMAINS
   brinkwatch/test_brinkwatch       60
   brinkwatch_node/test_brinkwatch_node      61
   brinkwatch_node/test_parameter_warnings   62
+  brinkwatch_attacks/test_attacks           67
   ros2cli/test_ros2_tool           80
   ros2cli/test_ros2_run            81
 )
