@@ -5,6 +5,7 @@
 #   make test   sanitizer build, the format and clang-tidy checks, then every test inside a
 #               loopback-only network namespace
 #   make bench  optimised build, then the benchmarks; figures also go to bench-results.json
+#               (BENCH_ARGS=--long soaks the guardian for 10 minutes instead of one)
 #   make fuzz   clang/libFuzzer build, then every fuzz harness for FUZZ_SECONDS in all
 
 SHELL := /bin/bash
@@ -56,7 +57,7 @@ test: build-test
 	tools/scripts/run-tests.sh build/test install/test
 
 bench: build
-	tools/scripts/run-bench.sh install/release bench-results.json
+	tools/scripts/run-bench.sh install/release bench-results.json $(BENCH_ARGS)
 
 fuzz: build-fuzz
 	tools/scripts/run-fuzz.sh install/fuzz tools/brinkwatch_fuzz/corpus $(FUZZ_SECONDS)

@@ -2,12 +2,17 @@
 # SPDX-License-Identifier: Apache-2.0
 # Runs the benchmark programs of an installed (optimised) tree and merges their figures into
 # one flat JSON object, name -> number.
-#   tools/scripts/run-bench.sh install/release bench-results.json
+#   tools/scripts/run-bench.sh install/release bench-results.json [--long]
+# --long soaks the guardian for 10 minutes instead of one.
 # Each benchmark is one section below: run the program, turn its output into "name value" lines,
 # pipe them into `bench_results.py merge`, which adds them to the results file and prints them.
 set -euo pipefail
 install_base=${1:?install base}
 results=${2:?results file}
+soak_seconds=60
+if [ "${3:-}" = --long ]; then
+  soak_seconds=600
+fi
 here=$(cd "$(dirname "$0")" && pwd)
 python=/usr/bin/python3
 
@@ -62,3 +67,8 @@ e2e_latency=$(bench_program e2e_latency)
 brinkwatch_node="$install_base/brinkwatch_node/lib/brinkwatch_node/brinkwatch_node"
 ROS_DOMAIN_ID=151 ROS_LOCALHOST_ONLY=1 one_core "$e2e_latency" "$brinkwatch_node" >"$work/e2e_latency.txt"
 merge <"$work/e2e_latency.txt"
+
+# --- soak: 40 Hz of scans and a parameter request every second, for a minute (or ten) ---------
+soak=$(bench_program soak)
+ROS_DOMAIN_ID=152 ROS_LOCALHOST_ONLY=1 "$soak" "$brinkwatch_node" "$soak_seconds" >"$work/soak.txt"
+merge <"$work/soak.txt"

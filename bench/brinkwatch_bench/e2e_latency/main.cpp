@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: Apache-2.0
 // End-to-end latency of the guardian: from writing a 1081-beam scan that holds a nearby escalator
-// feature to receiving its ExceptionHandle in this process, next to Cyclone's own one-way latency
-// (half of ddsperf's ping-pong round trip) for a sample of the scan's size, measured in the same run.
+// feature to receiving its ExceptionHandle in this process. Less the guardian's own handling of
+// the same scan (conversion and detection, timed here in-process), what remains is what the
+// runtime adds: it is set next to two of Cyclone's own one-way hops (half of ddsperf's ping-pong
+// round trip), one of the scan's size and one of the report's, measured in the same run.
 //
 //   e2e_latency BRINKWATCH_NODE_EXECUTABLE
 //
@@ -17,6 +19,8 @@
 #include <string>
 #include <vector>
 
+#include "brinkfinder/brinkfinder.hpp"
+#include "brinkwatch/utils.hpp"
 #include "brinkwatch_scenes/brinkwatch_scenes.hpp"
 #include "brinkwatch_scenes/laser_scan.hpp"
 #include "process_testing/child_process.hpp"
@@ -53,6 +57,36 @@ sensor_msgs::msg::LaserScan scan_at_the_entrance()
     scenes::cast_scan(scenes::escalator_entrance(escalator), pose, scenes::lidar_270()), scan);
   scan.header.frame_id = "laser";
   return scan;
+}
+
+/// The guardian's own handling of `scan` with the demonstration settings, the median of many runs
+/// in this process: the scan turned into points as the guardian does, then the detector.
+double guardian_handling_us(const sensor_msgs::msg::LaserScan & scan)
+{
+  namespace scenes = brinkwatch_scenes;
+  const scenes::SampleWindow window;
+  const auto in_window = [&window](float range, float intensity) {
+    return intensity > window.min_intensity && intensity < window.max_intensity &&
+           range > window.min_range && range < window.max_range;
+  };
+  method::Brinkfinder detector(
+    scenes::make_record<method::BrinkfinderParam>(scenes::demo_settings()));
+  auto message = std::make_shared<sensor_msgs::msg::LaserScan>(scan);
+  std::vector<tuw::Point2D> points;
+  std::vector<double> times_us;
+  for (std::size_t i = 0; i < kWarmup + kSamples; ++i) {
+    const auto start = Clock::now();
+    points.clear();
+    utils::trans_from_scan_to_point(message, points, in_window);
+    if (!detector.run(points, nullptr)) {
+      throw std::runtime_error("the detector finds no feature in the benchmark scan");
+    }
+    const std::chrono::duration<double, std::micro> elapsed = Clock::now() - start;
+    if (i >= kWarmup) {
+      times_us.push_back(elapsed.count());
+    }
+  }
+  return bench_support::summarize(times_us).median_us;
 }
 
 /// Writes scans one at a time and times each until its report comes back.
@@ -133,7 +167,11 @@ int compare(int argc, char ** argv)
 {
   const std::string node_executable = argv[1];
   const auto scan = scan_at_the_entrance();
-  const std::size_t sample_bytes = bench_support::serialized_size(scan);
+  const std::size_t scan_bytes = bench_support::serialized_size(scan);
+  quorvane_protocol::msg::ExceptionHandle report;
+  report.header.frame_id = scan.header.frame_id;
+  const std::size_t report_bytes = bench_support::serialized_size(report);
+  const double handling_us = guardian_handling_us(scan);
 
   // Reporting on every scan; the detector settings of the demo escalator.
   process_testing::Options guardian_options;
@@ -156,27 +194,33 @@ int compare(int argc, char ** argv)
 
   rclcpp::init(argc, argv);
   std::vector<double> e2e_medians;
-  std::vector<double> oneway_medians;
+  std::vector<double> two_hop_medians;
   {
     Feeder feeder;
     feeder.wait_for_guardian();
     for (int round = 1; round <= kRounds; ++round) {
       e2e_medians.push_back(bench_support::summarize(feeder.measure(kWarmup, kSamples)).median_us);
-      const auto round_trips = bench_support::run_ddsperf_pingpong(
-        bench_support::ddsperf_run_from_environment(sample_bytes));
-      oneway_medians.push_back(bench_support::summarize(round_trips).median_us / 2.0);
+      double two_hops = 0.0;
+      for (const std::size_t bytes : {scan_bytes, report_bytes}) {
+        const auto round_trips =
+          bench_support::run_ddsperf_pingpong(bench_support::ddsperf_run_from_environment(bytes));
+        two_hops += bench_support::summarize(round_trips).median_us / 2.0;
+      }
+      two_hop_medians.push_back(two_hops);
       std::cerr << "e2e_latency: round " << round << ": scan to report " << e2e_medians.back()
-                << " us, ddsperf one-way " << oneway_medians.back() << " us" << std::endl;
+                << " us, ddsperf one-way hops of " << scan_bytes << " and " << report_bytes
+                << " bytes " << two_hop_medians.back() << " us" << std::endl;
     }
   }
   rclcpp::shutdown();
   guardian.stop(3000ms);
 
   const double e2e = *std::min_element(e2e_medians.begin(), e2e_medians.end());
-  const double oneway = *std::min_element(oneway_medians.begin(), oneway_medians.end());
+  const double two_hops = *std::min_element(two_hop_medians.begin(), two_hop_medians.end());
   print_figure("e2e_latency_us", e2e);
-  print_figure("ddsperf_oneway_us", oneway);
-  print_figure("e2e_ratio", e2e / oneway);
+  print_figure("guardian_handling_us", handling_us);
+  print_figure("e2e_overhead_us", e2e - handling_us);
+  print_figure("ddsperf_two_hops_us", two_hops);
   return 0;
 }
 

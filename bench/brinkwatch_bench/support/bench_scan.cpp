@@ -50,4 +50,12 @@ std::size_t serialized_size(const sensor_msgs::msg::LaserScan & scan)
   return 4 + offset;
 }
 
+std::size_t serialized_size(const quorvane_protocol::msg::ExceptionHandle & report)
+{
+  std::size_t offset = 8;                                           // stamp
+  offset = align4(offset + 4 + report.header.frame_id.size() + 1);  // frame_id with its NUL
+  offset += 4;                                                      // code
+  return 4 + offset;
+}
+
 }  // namespace bench_support

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 
+#include "quorvane_protocol/msg/exception_handle.hpp"
 #include "sensor_msgs/msg/laser_scan.hpp"
 
 namespace bench_support
@@ -18,9 +19,10 @@ constexpr std::size_t kBeamCount = 1081;
 /// A full-size scan with plausible values.
 sensor_msgs::msg::LaserScan make_bench_scan();
 
-/// Bytes the scan occupies on the wire as ROS 2 sends it: 4-byte encapsulation header plus
+/// Bytes the message occupies on the wire as ROS 2 sends it: 4-byte encapsulation header plus
 /// classic CDR, so ddsperf can be given a sample of exactly the same size.
 std::size_t serialized_size(const sensor_msgs::msg::LaserScan & scan);
+std::size_t serialized_size(const quorvane_protocol::msg::ExceptionHandle & report);
 
 }  // namespace bench_support
 
