@@ -35,7 +35,8 @@ TEST(GraphRegistry, ListsEveryEndpointUnderItsNode)
 {
   rclcpp::init(0, nullptr, rclcpp::InitOptions(), rclcpp::SignalHandlerOptions::None);
   rclcpp::NodeOptions options;
-  options.start_parameter_services(false).start_parameter_event_publisher(false);
+  options.start_parameter_services(false).start_parameter_event_publisher(false).enable_rosout(
+    false);
   auto node = std::make_shared<rclcpp::Node>("owner", "/ns", options);
   auto participant = node->get_node_base_interface()->get_participant();
 
@@ -91,7 +92,8 @@ TEST(GraphRegistry, IsPublishedOnRosDiscoveryInfo)
 {
   rclcpp::init(0, nullptr, rclcpp::InitOptions(), rclcpp::SignalHandlerOptions::None);
   rclcpp::NodeOptions options;
-  options.start_parameter_services(false).start_parameter_event_publisher(false);
+  options.start_parameter_services(false).start_parameter_event_publisher(false).enable_rosout(
+    false);
   auto node = std::make_shared<rclcpp::Node>("announced", options);
   auto publisher = node->create_publisher<std_msgs::msg::Header>("out", 1);
   auto participant = node->get_node_base_interface()->get_participant();

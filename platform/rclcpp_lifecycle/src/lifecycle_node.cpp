@@ -34,7 +34,8 @@ LifecycleNode::LifecycleNode(
   const std::string & namespace_,
   const rclcpp::NodeOptions & options,
   bool enable_communication_interface)
-: node_(std::make_shared<rclcpp::Node>(node_name, namespace_, options)),
+: node_(std::make_shared<rclcpp::Node>(
+    node_name, namespace_, options, rclcpp::detail::LifecycleNodeParameters())),
   state_machine_(std::make_unique<detail::StateMachine>(node_->get_logger()))
 {
   // The lambdas call through the vtable, so the overrides of a derived class are the ones run.

@@ -180,4 +180,28 @@ TEST_F(LifecycleNodeTest, ActsAsANodeForTopicsAndParameters)
     rclcpp::exceptions::ParameterAlreadyDeclaredException);
 }
 
+/// Like rclcpp_lifecycle's nodes, and unlike plain ones, a lifecycle node shows no QoS
+/// parameters of its /parameter_events publisher; it has use_sim_time and its clock follows it.
+TEST_F(LifecycleNodeTest, DeclaresUseSimTimeButNoParameterEventQos)
+{
+  for (const bool use_sim_time : {false, true}) {
+    SCOPED_TRACE(use_sim_time);
+    auto node = std::make_shared<RecordingNode>(
+      rclcpp::NodeOptions().parameter_overrides({rclcpp::Parameter("use_sim_time", use_sim_time)}));
+    std::vector<std::string> names{"use_sim_time"};
+    if (use_sim_time) {
+      const std::string clock = "qos_overrides./clock.subscription.";
+      names = {
+        clock + "depth",
+        clock + "durability",
+        clock + "history",
+        clock + "reliability",
+        "use_sim_time"};
+    }
+    EXPECT_EQ(node->list_parameters({}, 0).names, names);
+    EXPECT_EQ(node->get_clock()->ros_time_is_active(), use_sim_time);
+    EXPECT_EQ(node->now().nanoseconds() == 0, use_sim_time) << "no /clock yet";
+  }
+}
+
 }  // namespace

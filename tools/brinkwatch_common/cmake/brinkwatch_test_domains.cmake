@@ -15,6 +15,8 @@ set(BRINKWATCH_TEST_DOMAINS
   rclcpp/test_parameter_values     16
   rclcpp/test_node_parameters      17
   rclcpp/test_parameter_services   18
+  rclcpp/test_rosout               19
+  rclcpp/test_time_source          20
   rclcpp_lifecycle/test_state_machine       30
   rclcpp_lifecycle/test_lifecycle_node      31
   rclcpp_lifecycle/test_lifecycle_services  32
@@ -22,6 +24,7 @@ set(BRINKWATCH_TEST_DOMAINS
   brinkwatch/test_brinkwatch       60
   brinkwatch_node/test_brinkwatch_node      61
   brinkwatch_node/test_parameter_warnings   62
+  brinkwatch_node/test_ros_conventions      63
   brinkwatch_attacks/test_attacks           67
   ros2cli/test_ros2_tool           80
   ros2cli/test_ros2_run            81

@@ -57,14 +57,46 @@ RCLCPP_PUBLIC Logger get_logger(const std::string & name);
 
 namespace detail
 {
-/// Prints one log line if `level` is enabled for `logger`.
+/// Where a line was logged, as rcutils records it for /rosout: the function, the file as the
+/// compiler named it, the line. Constructed without arguments, it holds the place of the call
+/// that constructs it (GCC's and Clang's builtins in default arguments see the caller), so that
+/// the runtime's own lines carry their origin without spelling it out.
+struct LogLocation
+{
+  LogLocation(
+    const char * function_name = __builtin_FUNCTION(),
+    const char * file_name = __builtin_FILE(),
+    int line_number = __builtin_LINE())
+  : function(function_name), file(file_name), line(line_number)
+  {
+  }
+
+  const char * function;
+  const char * file;
+  int line;
+};
+
+/// Logs one line if `level` is enabled for `logger`: to the console (unless
+/// `--disable-stdout-logs`) and to /rosout through the node whose logger it is (see rosout.hpp).
 RCLCPP_PUBLIC void log_message(
-  const Logger & logger, Logger::Level level, const std::string & text);
+  const Logger & logger,
+  Logger::Level level,
+  const std::string & text,
+  const LogLocation & location = LogLocation());
 /// printf-style variant behind the RCLCPP_<LEVEL> macros.
-RCLCPP_PUBLIC void log_format(const Logger & logger, Logger::Level level, const char * format, ...)
-  __attribute__((format(printf, 3, 4)));
+RCLCPP_PUBLIC void log_format(
+  const Logger & logger,
+  Logger::Level level,
+  const LogLocation & location,
+  const char * format,
+  ...) __attribute__((format(printf, 4, 5)));
 /// Sets the level of loggers without one of their own (`--log-level` on the command line).
 RCLCPP_PUBLIC void set_default_log_level(Logger::Level level);
+/// Turns the console and the /rosout output on or off for the whole process, as
+/// `--enable-`/`--disable-stdout-logs` and `--enable-`/`--disable-rosout-logs` do.
+RCLCPP_PUBLIC void set_log_outputs(bool stdout_logs, bool rosout_logs);
+/// Whether nodes created now publish their loggers' lines on /rosout.
+RCLCPP_PUBLIC bool rosout_logs_enabled();
 
 /// Holds back repeats of one line: lets it through at most once per period and counts what it
 /// held back meanwhile, so that the next line can say how many were left out. Shared by the
@@ -91,7 +123,8 @@ RCLCPP_PUBLIC void log_throttled(
   Logger::Level level,
   int64_t now_ns,
   std::chrono::nanoseconds period,
-  const std::string & text);
+  const std::string & text,
+  const LogLocation & location = LogLocation());
 /// printf-style variant behind the RCLCPP_<LEVEL>_THROTTLE macros.
 RCLCPP_PUBLIC void log_format_throttled(
   LogThrottle & throttle,
@@ -99,14 +132,16 @@ RCLCPP_PUBLIC void log_format_throttled(
   Logger::Level level,
   int64_t now_ns,
   std::chrono::nanoseconds period,
+  const LogLocation & location,
   const char * format,
-  ...) __attribute__((format(printf, 6, 7)));
+  ...) __attribute__((format(printf, 7, 8)));
 
 /// How often the runtime repeats one of its own warnings about hostile or broken peers
 /// (malformed samples, undeliverable replies, oversized announcements).
 constexpr std::chrono::seconds kRuntimeWarningPeriod{5};
 /// Warns through `throttle` at most once per kRuntimeWarningPeriod of the steady clock.
-RCLCPP_PUBLIC void warn_throttled(LogThrottle & throttle, const std::string & text);
+RCLCPP_PUBLIC void warn_throttled(
+  LogThrottle & throttle, const std::string & text, const LogLocation & location = LogLocation());
 }  // namespace detail
 
 }  // namespace rclcpp

@@ -10,24 +10,28 @@
 
 #include "rclcpp/logger.hpp"
 
-#define RCLCPP_LOG_AT_LEVEL_(level, logger, ...)                        \
-  do {                                                                  \
-    const ::rclcpp::Logger & rclcpp_logger_ = (logger);                 \
-    if (rclcpp_logger_.is_enabled_for(level)) {                         \
-      ::rclcpp::detail::log_format(rclcpp_logger_, level, __VA_ARGS__); \
-    }                                                                   \
+// The place of the logging statement, as rcutils' macros pass it on.
+#define RCLCPP_LOG_LOCATION_ ::rclcpp::detail::LogLocation(__func__, __FILE__, __LINE__)
+
+#define RCLCPP_LOG_AT_LEVEL_(level, logger, ...)                                              \
+  do {                                                                                        \
+    const ::rclcpp::Logger & rclcpp_logger_ = (logger);                                       \
+    if (rclcpp_logger_.is_enabled_for(level)) {                                               \
+      ::rclcpp::detail::log_format(rclcpp_logger_, level, RCLCPP_LOG_LOCATION_, __VA_ARGS__); \
+    }                                                                                         \
   } while (0)
 
 // The stream argument is a chain of << operands: parentheses around it would break the chain.
 // NOLINTBEGIN(bugprone-macro-parentheses)
-#define RCLCPP_LOG_STREAM_AT_LEVEL_(level, logger, stream_arg)                    \
-  do {                                                                            \
-    const ::rclcpp::Logger & rclcpp_logger_ = (logger);                           \
-    if (rclcpp_logger_.is_enabled_for(level)) {                                   \
-      std::stringstream rclcpp_stream_;                                           \
-      rclcpp_stream_ << stream_arg;                                               \
-      ::rclcpp::detail::log_message(rclcpp_logger_, level, rclcpp_stream_.str()); \
-    }                                                                             \
+#define RCLCPP_LOG_STREAM_AT_LEVEL_(level, logger, stream_arg)              \
+  do {                                                                      \
+    const ::rclcpp::Logger & rclcpp_logger_ = (logger);                     \
+    if (rclcpp_logger_.is_enabled_for(level)) {                             \
+      std::stringstream rclcpp_stream_;                                     \
+      rclcpp_stream_ << stream_arg;                                         \
+      ::rclcpp::detail::log_message(                                        \
+        rclcpp_logger_, level, rclcpp_stream_.str(), RCLCPP_LOG_LOCATION_); \
+    }                                                                       \
   } while (0)
 
 // Throttled forms, as rclcpp has them: `clock` is an rclcpp::Clock, `duration` in milliseconds.
@@ -42,6 +46,7 @@
       level,                                                               \
       (clock).now().nanoseconds(),                                         \
       std::chrono::milliseconds(duration),                                 \
+      RCLCPP_LOG_LOCATION_,                                                \
       __VA_ARGS__);                                                        \
   } while (0)
 
@@ -58,7 +63,8 @@
         level,                                                                           \
         (clock).now().nanoseconds(),                                                     \
         std::chrono::milliseconds(duration),                                             \
-        rclcpp_stream_.str());                                                           \
+        rclcpp_stream_.str(),                                                            \
+        RCLCPP_LOG_LOCATION_);                                                           \
     }                                                                                    \
   } while (0)
 // NOLINTEND(bugprone-macro-parentheses)

@@ -40,6 +40,18 @@
 namespace rclcpp
 {
 
+namespace detail
+{
+class RosoutRegistration;
+class TimeSource;
+
+/// Selects a node that declares the parameters of rclcpp_lifecycle's nodes: those of a plain
+/// node but the QoS of its /parameter_events publisher.
+struct LifecycleNodeParameters
+{
+};
+}  // namespace detail
+
 /// A ROS node: a name in the graph owning publishers, subscriptions, services, clients and
 /// parameters.
 class RCLCPP_PUBLIC Node : public std::enable_shared_from_this<Node>
@@ -54,6 +66,12 @@ public:
     const std::string & node_name,
     const std::string & namespace_,
     const NodeOptions & options = NodeOptions());
+  /// The node under an rclcpp_lifecycle::LifecycleNode.
+  Node(
+    const std::string & node_name,
+    const std::string & namespace_,
+    const NodeOptions & options,
+    detail::LifecycleNodeParameters);
   virtual ~Node();
 
   Node(const Node &) = delete;
@@ -173,6 +191,12 @@ public:
   rclcpp::node_interfaces::NodeParametersInterface::SharedPtr get_node_parameters_interface();
 
 private:
+  Node(
+    const std::string & node_name,
+    const std::string & namespace_,
+    const NodeOptions & options,
+    bool show_parameter_event_qos);
+
   rclcpp::NodeOptions node_options_;
   rclcpp::node_interfaces::NodeBaseInterface::SharedPtr node_base_;
   rclcpp::node_interfaces::NodeGraphInterface::SharedPtr node_graph_;
@@ -180,6 +204,8 @@ private:
   rclcpp::node_interfaces::NodeServicesInterface::SharedPtr node_services_;
   rclcpp::node_interfaces::NodeParametersInterface::SharedPtr node_parameters_;
   rclcpp::Clock::SharedPtr clock_;
+  std::unique_ptr<detail::TimeSource> time_source_;
+  std::unique_ptr<detail::RosoutRegistration> rosout_;
 };
 
 }  // namespace rclcpp

@@ -92,11 +92,22 @@ std::optional<Logger::Level> parse_log_level(const std::string & text)
   return std::nullopt;
 }
 
-bool is_switch(const std::string & token)
+/// Applies an `--enable-`/`--disable-` logging switch; false if `token` is none.
+bool apply_switch(const std::string & token, RosArguments & parsed)
 {
-  for (const char * name : {"rosout-logs", "stdout-logs", "external-lib-logs"}) {
-    if (token == std::string("--enable-") + name || token == std::string("--disable-") + name) {
-      return true;
+  const std::pair<const char *, bool *> outputs[] = {
+    {"rosout-logs", &parsed.rosout_logs},
+    {"stdout-logs", &parsed.stdout_logs},
+    {"external-lib-logs", nullptr},  // no external logging library here
+  };
+  for (const auto & [name, flag] : outputs) {
+    for (const bool enable : {true, false}) {
+      if (token == std::string(enable ? "--enable-" : "--disable-") + name) {
+        if (flag != nullptr) {
+          *flag = enable;
+        }
+        return true;
+      }
     }
   }
   return false;
@@ -127,7 +138,7 @@ RosArguments parse_ros_arguments(const std::vector<std::string> & arguments)
                              token == "--enclave" || token == "--log-level" ||
                              token == "--log-config-file";
     if (!takes_value) {
-      if (!is_switch(token)) {
+      if (!apply_switch(token, parsed)) {
         unknown.push_back(token);
       }
       continue;

@@ -41,6 +41,9 @@ struct RosArguments
   std::vector<std::string> parameter_tokens;
   std::optional<std::string> enclave;
   std::optional<Logger::Level> log_level;
+  /// `--enable-`/`--disable-stdout-logs` and `-rosout-logs`, the last one given winning.
+  bool stdout_logs = true;
+  bool rosout_logs = true;
 };
 
 /// Parses the `--ros-args ... [--]` blocks of a command line (argv[0] included or not: anything

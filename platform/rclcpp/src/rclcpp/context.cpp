@@ -69,6 +69,7 @@ void Context::init(int argc, char const * const * argv, const InitOptions & init
   if (parsed->log_level) {
     detail::set_default_log_level(*parsed->log_level);
   }
+  detail::set_log_outputs(parsed->stdout_logs, parsed->rosout_logs);
   {
     std::lock_guard<std::mutex> lock(mutex_);
     if (valid_) {

@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdarg>
 #include <cstdio>
@@ -14,6 +15,7 @@
 
 #include "rclcpp/logger.hpp"
 #include "rclcpp/logging.hpp"
+#include "rosout.hpp"
 
 namespace rclcpp
 {
@@ -27,6 +29,9 @@ struct LevelRegistry
   std::map<std::string, Logger::Level> levels;
   Logger::Level default_level = Logger::Level::Info;
 };
+
+std::atomic_bool stdout_logs{true};
+std::atomic_bool rosout_logs{true};
 
 LevelRegistry & registry()
 {
@@ -132,49 +137,75 @@ bool admit(
 }
 
 void log_with_suppressed(
-  const Logger & logger, Logger::Level level, const std::string & text, uint64_t suppressed)
+  const Logger & logger,
+  Logger::Level level,
+  const std::string & text,
+  uint64_t suppressed,
+  const LogLocation & location)
 {
   if (suppressed == 0) {
-    log_message(logger, level, text);
+    log_message(logger, level, text, location);
     return;
   }
   log_message(
     logger,
     level,
     text + " (" + std::to_string(suppressed) + " similar line" + (suppressed == 1 ? "" : "s") +
-      " suppressed)");
+      " suppressed)",
+    location);
 }
 
-}  // namespace
-
-void log_message(const Logger & logger, Logger::Level level, const std::string & text)
+void write_to_console(
+  Logger::Level level, int64_t stamp_ns, const char * name, const std::string & text)
 {
-  if (!logger.is_enabled_for(level)) {
-    return;
-  }
-  const auto now = std::chrono::system_clock::now().time_since_epoch();
-  const long long ns = std::chrono::duration_cast<std::chrono::nanoseconds>(now).count();
   char prefix[128];
   std::snprintf(
     prefix,
     sizeof(prefix),
     "[%s] [%lld.%09lld] [",
     level_name(level),
-    ns / 1000000000LL,
-    ns % 1000000000LL);
+    static_cast<long long>(stamp_ns / 1000000000LL),
+    static_cast<long long>(stamp_ns % 1000000000LL));
   // One write per line so that lines of concurrent threads and processes do not interleave.
-  const std::string line = prefix + std::string(logger.get_name()) + "]: " + text + "\n";
+  const std::string line = prefix + std::string(name) + "]: " + text + "\n";
   ssize_t ignored = ::write(STDERR_FILENO, line.data(), line.size());
   (void)ignored;
 }
 
-void log_format(const Logger & logger, Logger::Level level, const char * format, ...)
+}  // namespace
+
+void log_message(
+  const Logger & logger,
+  Logger::Level level,
+  const std::string & text,
+  const LogLocation & location)
+{
+  if (!logger.is_enabled_for(level)) {
+    return;
+  }
+  // Like rcutils, both outputs carry the system time, also for nodes on simulated time.
+  const auto now = std::chrono::system_clock::now().time_since_epoch();
+  const int64_t stamp_ns = std::chrono::duration_cast<std::chrono::nanoseconds>(now).count();
+  if (stdout_logs) {
+    write_to_console(level, stamp_ns, logger.get_name(), text);
+  }
+  if (rosout_logs) {
+    publish_to_rosout(logger.get_name(), static_cast<uint8_t>(level), stamp_ns, text, location);
+  }
+}
+
+void log_format(
+  const Logger & logger,
+  Logger::Level level,
+  const LogLocation & location,
+  const char * format,
+  ...)
 {
   va_list args;
   va_start(args, format);
   const std::string text = format_text(format, args);
   va_end(args);
-  log_message(logger, level, text);
+  log_message(logger, level, text, location);
 }
 
 bool LogThrottle::pass(int64_t now_ns, int64_t period_ns, uint64_t & suppressed)
@@ -198,11 +229,12 @@ void log_throttled(
   Logger::Level level,
   int64_t now_ns,
   std::chrono::nanoseconds period,
-  const std::string & text)
+  const std::string & text,
+  const LogLocation & location)
 {
   uint64_t suppressed = 0;
   if (admit(throttle, logger, level, now_ns, period, suppressed)) {
-    log_with_suppressed(logger, level, text, suppressed);
+    log_with_suppressed(logger, level, text, suppressed, location);
   }
 }
 
@@ -212,6 +244,7 @@ void log_format_throttled(
   Logger::Level level,
   int64_t now_ns,
   std::chrono::nanoseconds period,
+  const LogLocation & location,
   const char * format,
   ...)
 {
@@ -223,10 +256,10 @@ void log_format_throttled(
   va_start(args, format);
   const std::string text = format_text(format, args);
   va_end(args);
-  log_with_suppressed(logger, level, text, suppressed);
+  log_with_suppressed(logger, level, text, suppressed, location);
 }
 
-void warn_throttled(LogThrottle & throttle, const std::string & text)
+void warn_throttled(LogThrottle & throttle, const std::string & text, const LogLocation & location)
 {
   const auto now = std::chrono::steady_clock::now().time_since_epoch();
   log_throttled(
@@ -235,7 +268,8 @@ void warn_throttled(LogThrottle & throttle, const std::string & text)
     Logger::Level::Warn,
     std::chrono::duration_cast<std::chrono::nanoseconds>(now).count(),
     kRuntimeWarningPeriod,
-    text);
+    text,
+    location);
 }
 
 void set_default_log_level(Logger::Level level)
@@ -243,6 +277,17 @@ void set_default_log_level(Logger::Level level)
   LevelRegistry & r = registry();
   std::lock_guard<std::mutex> lock(r.mutex);
   r.default_level = level;
+}
+
+void set_log_outputs(bool stdout_enabled, bool rosout_enabled)
+{
+  stdout_logs = stdout_enabled;
+  rosout_logs = rosout_enabled;
+}
+
+bool rosout_logs_enabled()
+{
+  return rosout_logs;
 }
 
 }  // namespace detail

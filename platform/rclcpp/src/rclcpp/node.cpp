@@ -9,12 +9,17 @@
 #include <string>
 #include <vector>
 
+#include "qos_parameters.hpp"
+#include "rcl_interfaces/msg/log.hpp"
+#include "rclcpp/create_publisher.hpp"
 #include "rclcpp/detail/parameter_overrides.hpp"
 #include "rclcpp/node_interfaces/node_base.hpp"
 #include "rclcpp/node_interfaces/node_graph.hpp"
 #include "rclcpp/node_interfaces/node_parameters.hpp"
 #include "rclcpp/node_interfaces/node_services.hpp"
 #include "rclcpp/node_interfaces/node_topics.hpp"
+#include "rosout.hpp"
+#include "time_source.hpp"
 
 namespace rclcpp
 {
@@ -26,6 +31,24 @@ Node::Node(const std::string & node_name, const NodeOptions & options)
 
 Node::Node(
   const std::string & node_name, const std::string & namespace_, const NodeOptions & options)
+: Node(node_name, namespace_, options, true)
+{
+}
+
+Node::Node(
+  const std::string & node_name,
+  const std::string & namespace_,
+  const NodeOptions & options,
+  detail::LifecycleNodeParameters)
+: Node(node_name, namespace_, options, false)
+{
+}
+
+Node::Node(
+  const std::string & node_name,
+  const std::string & namespace_,
+  const NodeOptions & options,
+  bool show_parameter_event_qos)
 : node_options_(options)
 {
   auto node_base =
@@ -34,26 +57,46 @@ Node::Node(
   node_graph_ = std::make_shared<node_interfaces::NodeGraph>(node_base_.get());
   node_topics_ = std::make_shared<node_interfaces::NodeTopics>(node_base_.get());
   node_services_ = std::make_shared<node_interfaces::NodeServices>(node_base_.get());
+  if (options.enable_rosout() && detail::rosout_logs_enabled()) {
+    rosout_ = std::make_unique<detail::RosoutRegistration>(
+      get_logger().get_name(),
+      rclcpp::create_publisher<rcl_interfaces::msg::Log>(node_topics_, "/rosout", RosoutQoS()));
+  }
+  clock_ = std::make_shared<rclcpp::Clock>(RCL_ROS_TIME);
   const auto overrides = detail::resolve_parameter_overrides(
     node_base->get_fully_qualified_name(),
     node_base->get_parameter_arguments(),
     options.parameter_overrides());
-  node_parameters_ = std::make_shared<node_interfaces::NodeParameters>(
+  auto node_parameters = std::make_shared<node_interfaces::NodeParameters>(
     node_base_,
     node_topics_,
     node_services_,
+    clock_,
     overrides,
     options.start_parameter_services(),
     options.start_parameter_event_publisher(),
     options.parameter_event_qos(),
     options.allow_undeclared_parameters(),
     options.automatically_declare_parameters_from_overrides());
-  clock_ = std::make_shared<rclcpp::Clock>(RCL_ROS_TIME);
+  node_parameters_ = node_parameters;
+  time_source_ = std::make_unique<detail::TimeSource>(node_base_, node_parameters, clock_);
+  if (show_parameter_event_qos) {
+    // Declared by plain nodes whether or not they publish parameter events; lifecycle nodes
+    // do without them.
+    detail::declare_qos_parameters(
+      *node_parameters_,
+      node_topics_->resolve_topic_name("/parameter_events"),
+      "publisher",
+      options.parameter_event_qos());
+  }
 }
 
 Node::~Node()
 {
-  // Parameter services and publishers go before the interfaces they were created through.
+  // The time source's thread and the rosout publisher go first; parameter services and
+  // publishers go before the interfaces they were created through.
+  time_source_.reset();
+  rosout_.reset();
   node_parameters_.reset();
   node_services_.reset();
   node_topics_.reset();

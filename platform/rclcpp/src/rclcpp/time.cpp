@@ -114,8 +114,28 @@ Clock::Clock(rcl_clock_type_t clock_type) : clock_type_(clock_type)
 {
 }
 
+bool Clock::ros_time_is_active() const
+{
+  return clock_type_ == RCL_ROS_TIME && ros_time_active_;
+}
+
+void Clock::set_ros_time(int64_t nanoseconds)
+{
+  // The time first: a reader that sees the switch also sees a time received on /clock.
+  ros_time_ns_ = nanoseconds;
+  ros_time_active_ = clock_type_ == RCL_ROS_TIME;
+}
+
+void Clock::disable_ros_time()
+{
+  ros_time_active_ = false;
+}
+
 Time Clock::now() const
 {
+  if (ros_time_is_active()) {
+    return Time(ros_time_ns_.load(), clock_type_);
+  }
   int64_t ns = 0;
   if (clock_type_ == RCL_STEADY_TIME) {
     ns = std::chrono::duration_cast<std::chrono::nanoseconds>(

@@ -269,9 +269,13 @@ TEST_F(NodeParameters, ListingByPrefixAndDepth)
   }
   using rcl_interfaces::srv::ListParameters;
   auto all = params->list_parameters({}, ListParameters::Request::DEPTH_RECURSIVE);
-  EXPECT_EQ(all.names.size(), 5u);
-  EXPECT_EQ(all.prefixes, (std::vector<std::string>{"sensor.lidar", "sensor", "z"}));
-  EXPECT_EQ(params->list_parameters({}, 1).names, (std::vector<std::string>{"a"}));
+  // Besides these, every node has use_sim_time and four qos_overrides./parameter_events ones.
+  EXPECT_EQ(all.names.size(), 10u);
+  EXPECT_EQ(
+    all.prefixes,
+    (std::vector<std::string>{
+      "qos_overrides./parameter_events.publisher", "sensor.lidar", "sensor", "z"}));
+  EXPECT_EQ(params->list_parameters({}, 1).names, (std::vector<std::string>{"a", "use_sim_time"}));
   // As in rclcpp, the depth below a prefix counts the separator after the prefix too.
   EXPECT_TRUE(params->list_parameters({"sensor"}, 1).names.empty());
   EXPECT_EQ(
@@ -296,6 +300,7 @@ std::shared_ptr<rclcpp::node_interfaces::NodeParameters> make_store(
     node->get_node_base_interface(),
     node->get_node_topics_interface(),
     node->get_node_services_interface(),
+    node->get_clock(),
     overrides,
     false,
     false,

@@ -299,6 +299,7 @@ TEST_F(Ros2Tool, NodeInfoListsTheNodesTopicsAndServices)
     "  Publishers:\n"
     "    /parameter_events: rcl_interfaces/msg/ParameterEvent\n"
     "    /quiet: std_msgs/msg/Header\n"
+    "    /rosout: rcl_interfaces/msg/Log\n"
     "    /scan: sensor_msgs/msg/LaserScan\n"
     "  Service Servers:\n"
     "    /talker/describe_parameters: rcl_interfaces/srv/DescribeParameters\n"

@@ -5,6 +5,7 @@
 #ifndef RCLCPP__NODE_INTERFACES__NODE_PARAMETERS_HPP_
 #define RCLCPP__NODE_INTERFACES__NODE_PARAMETERS_HPP_
 
+#include <functional>
 #include <list>
 #include <map>
 #include <memory>
@@ -14,6 +15,7 @@
 
 #include "rcl_interfaces/msg/parameter_descriptor.hpp"
 #include "rcl_interfaces/msg/parameter_event.hpp"
+#include "rclcpp/clock.hpp"
 #include "rclcpp/macros.hpp"
 #include "rclcpp/node_interfaces/node_base_interface.hpp"
 #include "rclcpp/node_interfaces/node_parameters_interface.hpp"
@@ -49,6 +51,7 @@ public:
   RCLCPP_SMART_PTR_ALIASES_ONLY(NodeParameters)
 
   /**
+   * \param[in] clock the node's clock, which stamps the parameter events.
    * \param[in] parameter_overrides initial values by name (see detail::resolve_parameter_overrides).
    * \param[in] start_parameter_services offer get_parameters, set_parameters, ... under the node.
       * \param[in] start_parameter_event_publisher publish each change on /parameter_events.
@@ -62,6 +65,7 @@ public:
     const NodeBaseInterface::SharedPtr & node_base,
     const NodeTopicsInterface::SharedPtr & node_topics,
     const NodeServicesInterface::SharedPtr & node_services,
+    rclcpp::Clock::SharedPtr clock,
     const std::map<std::string, rclcpp::ParameterValue> & parameter_overrides,
     bool start_parameter_services,
     bool start_parameter_event_publisher,
@@ -124,6 +128,13 @@ public:
 
   const std::map<std::string, rclcpp::ParameterValue> & get_parameter_overrides() const override;
 
+  /// Receives every parameter event of this node right after it is published (also without an
+  /// events publisher), on the thread that changed the parameter and with the parameters
+  /// locked: it may read and declare parameters. Replaces the previous observer; an empty
+  /// function removes it, and once that returns no call is in progress.
+  using EventObserver = std::function<void(const rcl_interfaces::msg::ParameterEvent &)>;
+  void set_event_observer(EventObserver observer);
+
 private:
   using ParameterStore = std::map<std::string, ParameterInfo>;
 
@@ -153,6 +164,7 @@ private:
   void publish_event(rcl_interfaces::msg::ParameterEvent & event) const;
 
   NodeBaseInterface::SharedPtr node_base_;
+  rclcpp::Clock::SharedPtr clock_;
   std::map<std::string, rclcpp::ParameterValue> parameter_overrides_;
   bool allow_undeclared_;
 
@@ -164,6 +176,7 @@ private:
 
   std::shared_ptr<rclcpp::Publisher<rcl_interfaces::msg::ParameterEvent>> events_publisher_;
   std::shared_ptr<ParameterService> parameter_service_;
+  EventObserver event_observer_;
 };
 
 }  // namespace node_interfaces

@@ -106,48 +106,6 @@ SetParametersResult check_range(
   return success();
 }
 
-const char * policy_name(rclcpp::HistoryPolicy policy)
-{
-  switch (policy) {
-    case rclcpp::HistoryPolicy::KeepLast:
-      return "keep_last";
-    case rclcpp::HistoryPolicy::KeepAll:
-      return "keep_all";
-    case rclcpp::HistoryPolicy::SystemDefault:
-      return "system_default";
-    default:
-      return "unknown";
-  }
-}
-
-const char * policy_name(rclcpp::ReliabilityPolicy policy)
-{
-  switch (policy) {
-    case rclcpp::ReliabilityPolicy::Reliable:
-      return "reliable";
-    case rclcpp::ReliabilityPolicy::BestEffort:
-      return "best_effort";
-    case rclcpp::ReliabilityPolicy::SystemDefault:
-      return "system_default";
-    default:
-      return "unknown";
-  }
-}
-
-const char * policy_name(rclcpp::DurabilityPolicy policy)
-{
-  switch (policy) {
-    case rclcpp::DurabilityPolicy::Volatile:
-      return "volatile";
-    case rclcpp::DurabilityPolicy::TransientLocal:
-      return "transient_local";
-    case rclcpp::DurabilityPolicy::SystemDefault:
-      return "system_default";
-    default:
-      return "unknown";
-  }
-}
-
 /// Refuses parameter changes from inside a set-parameters callback, which would recurse.
 class ModificationGuard
 {
@@ -167,6 +125,7 @@ NodeParameters::NodeParameters(
   const NodeBaseInterface::SharedPtr & node_base,
   const NodeTopicsInterface::SharedPtr & node_topics,
   const NodeServicesInterface::SharedPtr & node_services,
+  rclcpp::Clock::SharedPtr clock,
   const std::map<std::string, rclcpp::ParameterValue> & parameter_overrides,
   bool start_parameter_services,
   bool start_parameter_event_publisher,
@@ -174,25 +133,13 @@ NodeParameters::NodeParameters(
   bool allow_undeclared_parameters,
   bool automatically_declare_parameters_from_overrides)
 : node_base_(node_base),
+  clock_(std::move(clock)),
   parameter_overrides_(parameter_overrides),
   allow_undeclared_(allow_undeclared_parameters)
 {
   if (start_parameter_event_publisher) {
     events_publisher_ = rclcpp::create_publisher<rcl_interfaces::msg::ParameterEvent>(
       node_topics, "/parameter_events", parameter_event_qos);
-    // ROS 2 tools list these read-only parameters on every node with parameter events.
-    ParameterDescriptor read_only;
-    read_only.read_only = true;
-    const std::string prefix = "qos_overrides./parameter_events.publisher.";
-    const std::map<std::string, ParameterValue> policies = {
-      {"depth", ParameterValue(static_cast<int64_t>(parameter_event_qos.depth()))},
-      {"durability", ParameterValue(policy_name(parameter_event_qos.durability()))},
-      {"history", ParameterValue(policy_name(parameter_event_qos.history()))},
-      {"reliability", ParameterValue(policy_name(parameter_event_qos.reliability()))},
-    };
-    for (const auto & [policy, value] : policies) {
-      declare_parameter(prefix + policy, value, read_only, true);
-    }
   }
   if (start_parameter_services) {
     parameter_service_ = std::make_shared<ParameterService>(node_base, node_services, this);
@@ -614,14 +561,22 @@ const std::map<std::string, ParameterValue> & NodeParameters::get_parameter_over
   return parameter_overrides_;
 }
 
+void NodeParameters::set_event_observer(EventObserver observer)
+{
+  std::lock_guard<std::recursive_mutex> lock(mutex_);
+  event_observer_ = std::move(observer);
+}
+
 void NodeParameters::publish_event(rcl_interfaces::msg::ParameterEvent & event) const
 {
-  if (!events_publisher_) {
-    return;
-  }
   event.node = node_base_->get_fully_qualified_name();
-  event.stamp = rclcpp::Clock(RCL_ROS_TIME).now();
-  events_publisher_->publish(event);
+  event.stamp = clock_->now();
+  if (events_publisher_) {
+    events_publisher_->publish(event);
+  }
+  if (event_observer_) {
+    event_observer_(event);
+  }
 }
 
 }  // namespace node_interfaces
