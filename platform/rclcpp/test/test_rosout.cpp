@@ -237,6 +237,7 @@ TEST_F(Rosout, ConcurrentLoggingWhileNodesComeAndGo)
   constexpr int kThreads = 4;
   constexpr int kLinesEach = 50;
   std::vector<std::thread> loggers;
+  loggers.reserve(kThreads);
   for (int t = 0; t < kThreads; ++t) {
     loggers.emplace_back([&node, t] {
       for (int i = 0; i < kLinesEach; ++i) {
@@ -249,7 +250,7 @@ TEST_F(Rosout, ConcurrentLoggingWhileNodesComeAndGo)
   }
   churn.join();
   const auto busy_lines = [&] { return lines_of("busy").size(); };
-  EXPECT_TRUE(spin_until([&] { return busy_lines() >= kThreads * kLinesEach; }));
+  EXPECT_TRUE(spin_until([&] { return busy_lines() >= size_t{kThreads} * kLinesEach; }));
   EXPECT_EQ(busy_lines(), static_cast<size_t>(kThreads * kLinesEach));
 }
 

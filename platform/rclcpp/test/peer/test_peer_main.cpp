@@ -19,6 +19,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <memory>
 #include <string>
 #include <thread>
@@ -178,20 +179,24 @@ int main(int argc, char ** argv)
   const std::vector<std::string> args = rclcpp::remove_ros_arguments(argc, argv);
   const std::string mode = args.size() > 1 ? args[1] : "";
   int result = 2;
-  if (mode == "scan_publisher" && args.size() == 4) {
-    result = scan_publisher(args[2], std::stoul(args[3]));
-  } else if (mode == "burst" && args.size() == 5) {
-    result = burst(args[2], std::stoi(args[3]), args[4] == "reliable");
-  } else if (mode == "talker" && args.size() == 3) {
-    result = talker(args[2]);
-  } else if (mode == "echo_server" && args.size() == 4) {
-    result = echo_server(args[2], std::stoul(args[3]));
-  } else if (mode == "frozen_client" && args.size() == 5) {
-    result = frozen_client(args[2], std::stoi(args[3]), std::stoul(args[4]));
-  } else if (mode == "spin" && args.size() == 2) {
-    result = spin();
-  } else {
-    std::fprintf(stderr, "unknown mode or arguments\n");
+  try {
+    if (mode == "scan_publisher" && args.size() == 4) {
+      result = scan_publisher(args[2], std::stoul(args[3]));
+    } else if (mode == "burst" && args.size() == 5) {
+      result = burst(args[2], std::stoi(args[3]), args[4] == "reliable");
+    } else if (mode == "talker" && args.size() == 3) {
+      result = talker(args[2]);
+    } else if (mode == "echo_server" && args.size() == 4) {
+      result = echo_server(args[2], std::stoul(args[3]));
+    } else if (mode == "frozen_client" && args.size() == 5) {
+      result = frozen_client(args[2], std::stoi(args[3]), std::stoul(args[4]));
+    } else if (mode == "spin" && args.size() == 2) {
+      result = spin();
+    } else {
+      std::fprintf(stderr, "unknown mode or arguments\n");
+    }
+  } catch (const std::exception & e) {  // a count that is not a number
+    std::fprintf(stderr, "bad arguments: %s\n", e.what());
   }
   rclcpp::shutdown();
   return result;
