@@ -19,6 +19,8 @@ packages=(
   cyclonedds-dev cyclonedds-tools
   libfastrtps-dev
   libspdlog-dev libfmt-dev libeigen3-dev libsystemd-dev systemd libyaml-cpp-dev
+  # rosbag2's storage and message compression
+  libsqlite3-dev libzstd-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   # the house checks that make test runs
   clang-format clang-tidy
