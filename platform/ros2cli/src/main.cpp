@@ -2,7 +2,8 @@
 // Copyright 2026 Brinkwatch developers
 // Licensed under the Apache License, Version 2.0
 
-// The `ros2` command-line tool: run, pkg, interface, node, topic, service, param and lifecycle.
+// The `ros2` command-line tool: run, pkg, interface, node, topic, service, param, lifecycle and
+// bag.
 
 #include <unistd.h>
 
@@ -14,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "ros2cli/bag_verbs.hpp"
 #include "ros2cli/command_line.hpp"
 #include "ros2cli/offline_verbs.hpp"
 #include "ros2cli/ros_session.hpp"
@@ -78,7 +80,13 @@ int run(const ros2cli::Invocation & invocation)
   if (invocation.command == "interface") {
     return ros2cli::run_interface_verb(invocation, std::cout);
   }
+  if (invocation.command == "bag" && invocation.verb == "info") {
+    return ros2cli::run_bag_info(invocation, std::cout);
+  }
   ros2cli::RosSession session(invocation.ros_args, wait_limits(invocation));
+  if (invocation.command == "bag") {
+    return ros2cli::run_bag_verb(invocation, session, std::cout, std::cerr);
+  }
   if (invocation.command == "node") {
     return ros2cli::run_node_verb(invocation, session, std::cout, std::cerr);
   }

@@ -82,7 +82,7 @@ TEST(CommandLine, MalformedCommandLinesAreRefusedWithAReason)
     std::vector<std::string> arguments;
     const char * message_part;
   } cases[] = {
-    {{"bag"}, "invalid command 'bag'"},
+    {{"launch"}, "invalid command 'launch'"},
     {{"topic", "bw"},
      "invalid verb 'bw' for 'ros2 topic' (choose from 'echo', 'hz', 'info', 'list', 'pub')"},
     {{"topic", "echo"}, "the following arguments are required: topic_name"},

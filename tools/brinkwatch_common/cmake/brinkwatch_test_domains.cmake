@@ -28,6 +28,8 @@ set(BRINKWATCH_TEST_DOMAINS
   brinkwatch_attacks/test_attacks           67
   ros2cli/test_ros2_tool           80
   ros2cli/test_ros2_run            81
+  ros2cli/test_ros2_bag            83
+  brinkwatch_scan_replay/test_scan_bag_round_trip  84
 )
 
 # brinkwatch_check_test_domains(<test> <domain> [<test> <domain>...])

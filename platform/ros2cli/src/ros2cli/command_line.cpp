@@ -155,6 +155,27 @@ std::optional<size_t> Invocation::count(const std::string & option) const
   return static_cast<size_t>(std::stoull(*text));
 }
 
+std::vector<std::string> Invocation::list(const std::string & name) const
+{
+  auto text = positional(name);
+  if (!text) {
+    text = value(name);
+  }
+  std::vector<std::string> items;
+  if (!text) {
+    return items;
+  }
+  size_t start = 0;
+  while (true) {
+    const size_t end = text->find('\n', start);
+    items.push_back(text->substr(start, end - start));
+    if (end == std::string::npos) {
+      return items;
+    }
+    start = end + 1;
+  }
+}
+
 Invocation parse_command_line(const std::vector<std::string> & arguments)
 {
   Invocation invocation;
@@ -230,6 +251,15 @@ Invocation parse_command_line(const std::vector<std::string> & arguments)
         throw UsageError("argument " + name + ": ignored explicit argument", usage);
       }
       invocation.flags.insert(canonical);
+    } else if (option->many && equals == std::string::npos) {
+      std::string & list = invocation.values[canonical];
+      const size_t first = next;
+      for (; next + 1 < tokens.size() && !looks_like_option(tokens[next + 1]); ++next) {
+        list += (list.empty() ? "" : "\n") + tokens[next + 1];
+      }
+      if (next == first) {
+        throw UsageError("argument " + name + ": expected at least one argument", usage);
+      }
     } else if (equals != std::string::npos) {
       invocation.values[canonical] = token.substr(equals + 1);
     } else if (next + 1 < tokens.size()) {
@@ -243,7 +273,11 @@ Invocation parse_command_line(const std::vector<std::string> & arguments)
   std::vector<std::string> missing;
   for (const PositionalSpec & spec : verb->positionals) {
     if (index < positionals.size()) {
-      invocation.positionals[spec.name] = positionals[index++];
+      std::string & value = invocation.positionals[spec.name];
+      value = positionals[index++];
+      for (; spec.many && index < positionals.size(); ++index) {
+        value += "\n" + positionals[index];
+      }
     } else if (!spec.optional) {
       missing.push_back(spec.name);
     }

@@ -40,6 +40,8 @@ struct OptionSpec
   /// Metavariable shown in the help, empty for a flag without value.
   std::string value_name;
   std::string help;
+  /// Takes every value up to the next option ("--topics /a /b"), as argparse's nargs='+'.
+  bool many = false;
 };
 
 struct PositionalSpec
@@ -47,6 +49,8 @@ struct PositionalSpec
   std::string name;
   bool optional = false;
   std::string help;
+  /// Takes every remaining positional argument (the last positional only).
+  bool many = false;
 };
 
 struct VerbSpec
@@ -94,6 +98,8 @@ struct Invocation
   std::optional<double> seconds(const std::string & option) const;
   /// The option as a count; nullopt when absent. Throws UsageError when not a whole number >= 0.
   std::optional<size_t> count(const std::string & option) const;
+  /// Every value of a positional or option that takes many; empty when absent.
+  std::vector<std::string> list(const std::string & name) const;
 };
 
 /// Parses the arguments after the program name. Options may appear anywhere after the verb;

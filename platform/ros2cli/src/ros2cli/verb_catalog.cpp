@@ -157,6 +157,75 @@ std::vector<VerbSpec> build_catalog()
       {"transition", false, "The lifecycle transition (label or id)"}},
      {kIncludeHiddenNodes}},
 
+    {"bag",
+     "info",
+     "Print information about a bag to the screen",
+     {{"bag_path", false, "Bag to open"}},
+     {{{"-s", "--storage"}, "STORAGE", "Storage implementation of bag (only 'sqlite3')"}}},
+    {"bag",
+     "play",
+     "Play back ROS data from a bag",
+     {{"bag_path",
+       false,
+       "Bag to open. Messages are published as recorded (CDR); topics whose type is not "
+       "installed are skipped with a line saying so, topics not serialized as 'cdr' are "
+       "refused (exit status 1)"}},
+     {{{"-s", "--storage"}, "STORAGE", "Storage implementation of bag (only 'sqlite3')"},
+      {{"--read-ahead-queue-size"},
+       "READ_AHEAD_QUEUE_SIZE",
+       "size of message queue rosbag tries to hold in memory to help deterministic playback "
+       "(default: 1000)"},
+      {{"-r", "--rate"}, "RATE", "rate at which to play back messages. Valid range > 0.0."},
+      {{"--topics"},
+       "TOPICS",
+       "topics to replay, separated by space. If none specified, all topics will be replayed.",
+       true},
+      {{"-l", "--loop"},
+       "",
+       "enables loop playback when playing a bagfile: it starts back at the beginning on "
+       "reaching the end and plays indefinitely."},
+      {{"-m", "--remap"},
+       "REMAP",
+       "list of topics to be remapped: in the form 'old_topic1:=new_topic1 "
+       "old_topic2:=new_topic2 etc.'",
+       true},
+      {{"-d", "--delay"}, "DELAY", "Sleep duration before play (each loop), in seconds."},
+      {{"--start-offset"},
+       "START_OFFSET",
+       "Start the playback player this many seconds into the bag file."}}},
+    {"bag",
+     "record",
+     "Record ROS data to a bag",
+     {{"topics", true, "List of topics to record.", true}},
+     {{{"-a", "--all"}, "", "Record all topics. Required if no explicit topic list."},
+      {{"-o", "--output"},
+       "OUTPUT",
+       "destination of the bagfile to create, defaults to a timestamped folder in the current "
+       "directory"},
+      {{"-s", "--storage"}, "STORAGE", "Storage implementation of bag (only 'sqlite3')"},
+      {{"--max-bag-size"},
+       "MAX_BAG_SIZE",
+       "Maximum size in bytes before the bagfile will be split. Default it is zero, recording "
+       "written in single bagfile and splitting is disabled."},
+      {{"--max-bag-duration"},
+       "MAX_BAG_DURATION",
+       "Maximum duration in seconds before the bagfile will be split. Default is zero, "
+       "splitting is disabled."},
+      {{"--max-cache-size"},
+       "MAX_CACHE_SIZE",
+       "maximum size (in bytes) of messages to hold in cache before writing to disk. Default "
+       "is 100 mebibytes."},
+      {{"--compression-mode"},
+       "{none,message}",
+       "Determine whether to compress by message. Default is 'none'."},
+      {{"--compression-format"},
+       "{zstd}",
+       "Specify the compression format/algorithm. Default is none."},
+      {{"--include-hidden-topics"}, "", "record also hidden topics."},
+      {{"-p", "--polling-interval"},
+       "POLLING_INTERVAL",
+       "time in ms to wait between querying available topics for recording (default: 100)"}}},
+
     {"pkg", "list", "Output a list of available packages", {}, {}},
     {"pkg",
      "executables",
@@ -185,7 +254,9 @@ std::vector<VerbSpec> build_catalog()
   };
   for (VerbSpec & verb : verbs) {
     // Only the verbs that look at the running graph wait for anything.
-    if (verb.command != "pkg" && verb.command != "interface") {
+    if (
+      verb.command != "pkg" && verb.command != "interface" &&
+      !(verb.command == "bag" && verb.verb == "info")) {
       verb.options = with_common_options(verb.options);
     }
   }
@@ -197,6 +268,7 @@ std::vector<VerbSpec> build_catalog()
 const std::vector<CommandSpec> & command_catalog()
 {
   static const std::vector<CommandSpec> commands = {
+    {"bag", "Various rosbag related sub-commands"},
     {"interface", "Show information about ROS interfaces"},
     {"lifecycle", "Various lifecycle related sub-commands"},
     {"node", "Various node related sub-commands"},

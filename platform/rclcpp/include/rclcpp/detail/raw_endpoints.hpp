@@ -111,6 +111,10 @@ public:
   /// reader's type. Malformed samples are dropped with a warning and the next one is tried.
   /// Returns false when no valid sample is left.
   bool take(void * message, RequestHeader * header = nullptr, SampleInfo * info = nullptr);
+  /// Takes the oldest valid sample as it came, the complete CDR sample (encapsulation header
+  /// included) in `sample`, without decoding it: what a recorder stores. Returns false when no
+  /// sample is left.
+  bool take_serialized(std::vector<uint8_t> & sample, SampleInfo * info = nullptr);
 
   size_t matched_count() const;
   /// USER_DATA of every matched writer.

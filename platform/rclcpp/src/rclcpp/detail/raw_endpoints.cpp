@@ -368,6 +368,18 @@ bool RawReader::take(void * message, RequestHeader * header, SampleInfo * info)
   return false;
 }
 
+bool RawReader::take_serialized(std::vector<uint8_t> & sample, SampleInfo * info)
+{
+  ddsi_serdata * taken = impl_->take_valid(info);
+  if (taken == nullptr) {
+    return false;
+  }
+  const auto * cdr = static_cast<const wire::CdrSerdata *>(taken);
+  sample.assign(cdr->bytes, cdr->bytes + cdr->size);
+  ddsi_serdata_unref(taken);
+  return true;
+}
+
 size_t RawReader::matched_count() const
 {
   return matched_publications_count(impl_->reader);
