@@ -3,8 +3,10 @@
 //
 // Parameters: topic ("filter_scan"), frame_id ("laser"), rate_hz (15.0), start_x (-4.0) and
 // end_x (1.0): where the drive starts and ends along the edges (the entrance is at x = 0),
-// frames (75), wait_for_subscriber_s (10.0): how long to wait for a reader before the first scan.
+// frames (75), wait_for_subscriber_s (10.0): how long to wait for a reader before the first scan,
+// subscribers (1): how many readers to wait for (a recorder and a viewer, say).
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <memory>
@@ -29,12 +31,13 @@ builtin_interfaces::msg::Time wall_time_now()
   return stamp;
 }
 
-bool wait_for_subscriber(
+bool wait_for_subscribers(
   const rclcpp::Publisher<sensor_msgs::msg::LaserScan> & publisher,
+  size_t subscribers,
   std::chrono::duration<double> limit)
 {
   const auto deadline = std::chrono::steady_clock::now() + limit;
-  while (rclcpp::ok() && publisher.get_subscription_count() == 0) {
+  while (rclcpp::ok() && publisher.get_subscription_count() < subscribers) {
     if (std::chrono::steady_clock::now() > deadline) {
       return false;
     }
@@ -56,6 +59,7 @@ int main(int argc, char ** argv)
   const auto end_x = node->declare_parameter<double>("end_x", 1.0);
   const auto frames = node->declare_parameter<int64_t>("frames", 75);
   const auto wait_s = node->declare_parameter<double>("wait_for_subscriber_s", 10.0);
+  const auto subscribers = node->declare_parameter<int64_t>("subscribers", 1);
   if (rate_hz <= 0.0 || frames < 2) {
     RCLCPP_ERROR(node->get_logger(), "rate_hz must be positive and frames at least 2");
     rclcpp::shutdown();
@@ -63,7 +67,10 @@ int main(int argc, char ** argv)
   }
 
   auto publisher = node->create_publisher<sensor_msgs::msg::LaserScan>(topic, rclcpp::QoS(1));
-  if (!wait_for_subscriber(*publisher, std::chrono::duration<double>(wait_s))) {
+  if (!wait_for_subscribers(
+        *publisher,
+        static_cast<size_t>(std::max<int64_t>(subscribers, 0)),
+        std::chrono::duration<double>(wait_s))) {
     RCLCPP_WARN(node->get_logger(), "no subscriber on '%s', publishing anyway", topic.c_str());
   }
 

@@ -124,6 +124,12 @@ private:
       if (subscribed_.count(name) > 0 || (!options_.all && wanted_.count(name) == 0)) {
         continue;
       }
+      // A topic seen only through its subscribers has no QoS offered yet to record: wait for a
+      // publisher.
+      const std::vector<rclcpp::QoS> offered = publisher_qos(name);
+      if (offered.empty()) {
+        continue;
+      }
       if (types.size() != 1) {
         warn_once(name, "Topic '" + name + "' has more than one type; not recorded");
         continue;
@@ -135,7 +141,6 @@ private:
         warn_once(name, "Topic '" + name + "' not recorded: " + error.what());
         continue;
       }
-      const std::vector<rclcpp::QoS> offered = publisher_qos(name);
       rosbag2_storage::TopicMetadata metadata;
       metadata.name = name;
       metadata.type = types.front();

@@ -35,8 +35,8 @@ struct RecordOptions
   std::chrono::milliseconds polling_interval{100};
 };
 
-/// `ros2 bag record`: subscribes to each wanted topic once it appears with one type (QoS that
-/// matches every publisher), stores each message as it arrived with its receive time, and
+/// `ros2 bag record`: subscribes to each wanted topic once it has a publisher and one type (QoS
+/// that matches every publisher), stores each message as it arrived with its receive time, and
 /// records the publishers' QoS as rosbag2 does. Runs until SIGINT/SIGTERM, then closes the bag
 /// (metadata.yaml) and returns 0. Throws CommandError when the bag cannot be created or written.
 int record_bag(
