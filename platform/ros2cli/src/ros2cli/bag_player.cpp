@@ -5,6 +5,7 @@
 #include "ros2cli/bag_player.hpp"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -22,6 +23,7 @@
 #include "ros2cli/bag_qos.hpp"
 #include "ros2cli/type_support.hpp"
 #include "rosbag2_cpp/reader.hpp"
+#include "rosgraph_msgs/msg/clock.hpp"
 
 namespace ros2cli
 {
@@ -106,6 +108,68 @@ private:
 struct PlayedTopic
 {
   std::unique_ptr<rclcpp::detail::RawWriter> writer;
+};
+
+/// Publishes the bag time as played on /clock from a thread of its own: the bag time where play
+/// starts, advancing at the rate once the messages begin.
+class ClockPublisher
+{
+public:
+  ClockPublisher(RosSession & session, double hz, double rate)
+  : session_(session),
+    rate_(rate),
+    period_(std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / hz))),
+    publisher_(session.node().create_publisher<rosgraph_msgs::msg::Clock>(
+      "/clock", rclcpp::QoS(1).best_effort())),
+    thread_([this]() { run(); })
+  {
+  }
+  ~ClockPublisher()
+  {
+    stopping_ = true;
+    thread_.join();
+  }
+  ClockPublisher(const ClockPublisher &) = delete;
+  ClockPublisher & operator=(const ClockPublisher &) = delete;
+
+  /// From `wall_start` on, the bag time is `bag_time` plus the wall time since, times the rate.
+  void start(int64_t bag_time, Clock::time_point wall_start)
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    bag_time_ = bag_time;
+    wall_start_ = wall_start;
+  }
+
+private:
+  void run()
+  {
+    auto next = Clock::now();
+    while (!stopping_ && session_.ok()) {
+      rosgraph_msgs::msg::Clock clock;
+      {
+        std::lock_guard<std::mutex> lock(mutex_);
+        const auto now = Clock::now();
+        const double elapsed =
+          now > wall_start_ ? std::chrono::duration<double>(now - wall_start_).count() : 0.0;
+        const int64_t ns = bag_time_ + static_cast<int64_t>(elapsed * rate_ * 1e9);
+        clock.clock.sec = static_cast<int32_t>(ns / 1000000000);
+        clock.clock.nanosec = static_cast<uint32_t>(ns % 1000000000);
+      }
+      publisher_->publish(clock);
+      next += period_;
+      std::this_thread::sleep_until(next);
+    }
+  }
+
+  RosSession & session_;
+  const double rate_;
+  const Clock::duration period_;
+  rclcpp::Publisher<rosgraph_msgs::msg::Clock>::SharedPtr publisher_;
+  std::mutex mutex_;
+  int64_t bag_time_ = 0;
+  Clock::time_point wall_start_ = Clock::time_point::max();
+  std::atomic<bool> stopping_{false};
+  std::thread thread_;
 };
 
 /// Sleeps until `until` in short slices, so that Ctrl-C stops playing at once. False when
@@ -194,9 +258,16 @@ int play_bag(
     }
     const int64_t bag_start = reader.read_next()->time_stamp;
     const int64_t play_start = bag_start + options.start_offset.count();
+    std::unique_ptr<ClockPublisher> clock;
+    if (options.clock_hz > 0.0) {
+      clock = std::make_unique<ClockPublisher>(session, options.clock_hz, options.rate);
+    }
     size_t not_cdr = 0;
     do {
       reader.seek(play_start);
+      if (clock) {
+        clock->start(play_start, Clock::now() + options.delay);
+      }
       if (!sleep_until(session, Clock::now() + options.delay)) {
         break;
       }

@@ -32,13 +32,16 @@ struct PlayOptions
   std::chrono::nanoseconds delay{0};
   /// Messages read ahead of the one being published.
   size_t read_ahead_queue_size = 1000;
+  /// Publish the bag's time on /clock this often (Hz); 0 does not.
+  double clock_hz = 0.0;
 };
 
 /// `ros2 bag play`: publishes the bag's messages as recorded (raw CDR, no decoding) with the
 /// recorded QoS, each at its recorded time relative to the start, scaled by the rate. Topics of a
 /// type that is not installed are skipped, topics not in CDR are refused, each with a line on
 /// `err`. Returns 1 when a topic was refused, 0 otherwise; throws CommandError for a bag that
-/// cannot be read (the message names the file).
+/// cannot be read (the message names the file). With a clock rate, the time of the bag as played
+/// goes out on /clock (rosgraph_msgs/msg/Clock, keep last 1, best effort) at that rate.
 int play_bag(
   const std::string & uri, const PlayOptions & options, RosSession & session, std::ostream & err);
 

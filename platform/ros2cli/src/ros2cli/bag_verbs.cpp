@@ -95,6 +95,18 @@ int play(const Invocation & invocation, RosSession & session, std::ostream & err
   if (const auto size = invocation.count("--read-ahead-queue-size")) {
     options.read_ahead_queue_size = *size;
   }
+  if (invocation.has("--clock")) {
+    const auto hz = invocation.value("--clock").value_or("40");
+    char * end = nullptr;
+    options.clock_hz = std::strtod(hz.c_str(), &end);
+    if (
+      *end != '\0' || !std::isfinite(options.clock_hz) || options.clock_hz <= 0.0 ||
+      options.clock_hz > 10000.0) {
+      throw UsageError(
+        "argument --clock: expected a frequency in Hz > 0, got '" + hz + "'",
+        usage_text(invocation.command, invocation.verb));
+    }
+  }
   return play_bag(*invocation.positional("bag_path"), options, session, err);
 }
 

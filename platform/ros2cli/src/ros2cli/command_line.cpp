@@ -81,8 +81,18 @@ bool looks_like_option(const std::string & token)
   return !(std::isdigit(static_cast<unsigned char>(token[1])) || token[1] == '.');
 }
 
+bool is_number(const std::string & token)
+{
+  char * end = nullptr;
+  std::strtod(token.c_str(), &end);
+  return !token.empty() && *end == '\0';
+}
+
 std::string option_usage(const OptionSpec & option)
 {
+  if (option.optional_value) {
+    return "[" + option.names.front() + " [" + option.value_name + "]]";
+  }
   return "[" + option.names.front() + (option.value_name.empty() ? "" : " " + option.value_name) +
          "]";
 }
@@ -91,8 +101,10 @@ std::string option_names(const OptionSpec & option)
 {
   std::string text;
   for (const std::string & name : option.names) {
-    text += (text.empty() ? "" : ", ") + name +
-            (option.value_name.empty() ? "" : " " + option.value_name);
+    const std::string value = option.optional_value     ? " [" + option.value_name + "]" :
+                              option.value_name.empty() ? "" :
+                                                          " " + option.value_name;
+    text += (text.empty() ? "" : ", ") + name + value;
   }
   return text;
 }
@@ -251,6 +263,11 @@ Invocation parse_command_line(const std::vector<std::string> & arguments)
         throw UsageError("argument " + name + ": ignored explicit argument", usage);
       }
       invocation.flags.insert(canonical);
+    } else if (option->optional_value && equals == std::string::npos) {
+      invocation.flags.insert(canonical);
+      if (next + 1 < tokens.size() && is_number(tokens[next + 1])) {
+        invocation.values[canonical] = tokens[++next];
+      }
     } else if (option->many && equals == std::string::npos) {
       std::string & list = invocation.values[canonical];
       const size_t first = next;

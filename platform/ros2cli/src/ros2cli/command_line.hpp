@@ -42,6 +42,9 @@ struct OptionSpec
   std::string help;
   /// Takes every value up to the next option ("--topics /a /b"), as argparse's nargs='+'.
   bool many = false;
+  /// The value may be left out ("--clock" or "--clock 100"), as argparse's nargs='?': only a
+  /// number that follows is taken. The option is then also among the flags.
+  bool optional_value = false;
 };
 
 struct PositionalSpec

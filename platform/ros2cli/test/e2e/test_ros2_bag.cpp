@@ -25,6 +25,7 @@
 #include "rclcpp/rclcpp.hpp"
 #include "rosbag2_cpp/reader.hpp"
 #include "rosbag2_storage/metadata_io.hpp"
+#include "rosgraph_msgs/msg/clock.hpp"
 #include "std_msgs/msg/string.hpp"
 
 namespace
@@ -451,6 +452,40 @@ TEST_F(Ros2BagPlay, TopicsRemapAndStartOffset)
     EXPECT_EQ(message.topic, "/chatter");
   }
   EXPECT_EQ(received.front().data, "Hello, world! 4");
+}
+
+// With --clock the bag's time as played goes out on /clock: from the first message on, at the
+// rate, never backwards.
+TEST_F(Ros2BagPlay, ClockPublishesTheBagTime)
+{
+  auto node = std::make_shared<rclcpp::Node>("clock_listener");
+  std::mutex mutex;
+  std::vector<int64_t> clocks;
+  auto subscription = node->create_subscription<rosgraph_msgs::msg::Clock>(
+    "/clock", rclcpp::QoS(100).best_effort(), [&](rosgraph_msgs::msg::Clock::ConstSharedPtr clock) {
+      std::lock_guard<std::mutex> lock(mutex);
+      clocks.push_back(int64_t{clock->clock.sec} * 1000000000 + clock->clock.nanosec);
+    });
+  rclcpp::executors::SingleThreadedExecutor executor;
+  executor.add_node(node);
+  std::thread spinner([&executor]() { executor.spin(); });
+  const ProcessResult result = ros2(
+    {"bag", "play", humble_bag("talker").string(), "--delay", "1", "--rate", "2", "--clock", "50"});
+  executor.cancel();
+  spinner.join();
+  ASSERT_EQ(result.exit_code, 0) << result.err;
+  std::lock_guard<std::mutex> lock(mutex);
+  ASSERT_GT(clocks.size(), 20U);
+  // The talker bag's first and last messages.
+  const int64_t first = 1585866235112411371;
+  const int64_t last = first + 4531096768;
+  EXPECT_GE(clocks.front(), first);
+  EXPECT_LE(clocks.back(), last + 1000000000);
+  EXPECT_GT(clocks.back(), first + 4000000000);
+  for (size_t i = 1; i < clocks.size(); ++i) {
+    EXPECT_GE(clocks[i], clocks[i - 1]);
+  }
+  EXPECT_EQ(ros2({"bag", "play", humble_bag("talker").string(), "--clock", "0"}).exit_code, 2);
 }
 
 TEST_F(Ros2BagPlay, LoopPlaysUntilInterrupted)
