@@ -72,3 +72,8 @@ merge <"$work/e2e_latency.txt"
 soak=$(bench_program soak)
 ROS_DOMAIN_ID=152 ROS_LOCALHOST_ONLY=1 "$soak" "$brinkwatch_node" "$soak_seconds" >"$work/soak.txt"
 merge <"$work/soak.txt"
+
+# --- bag: 1081-beam scans through a rosbag2 bag next to a bare sqlite3 loop of the same blobs ---
+bench_bag=$(bench_program bench_bag)
+"$bench_bag" >"$work/bag.txt"
+merge <"$work/bag.txt"

@@ -89,7 +89,7 @@ public:
     row_ready_ = false;
     auto message = std::make_shared<rosbag2_storage::SerializedBagMessage>();
     message->time_stamp = query_->column_int64(0);
-    message->topic_name = topic_names_.at(query_->column_int64(1));
+    message->topic_name = *current_topic_;
     const int type = query_->column_type(2);
     if (type != SQLITE_BLOB && type != SQLITE_TEXT) {
       fail_message(*message, "has no data");
@@ -164,6 +164,7 @@ private:
           ", which the topics table does not list");
       }
       if (filter_.empty() || filter_.count(topic->second) > 0) {
+        current_topic_ = &topic->second;
         return true;
       }
     }
@@ -184,6 +185,8 @@ private:
   std::unique_ptr<detail::SqliteDatabase> database_;
   std::unique_ptr<detail::SqliteStatement> query_;
   std::map<int64_t, std::string> topic_names_;
+  /// Topic of the row the query stands on.
+  const std::string * current_topic_ = nullptr;
   bool row_ready_ = false;
   bool decompress_ = false;
   bool open_ = false;

@@ -14,23 +14,38 @@
 namespace rosbag2_storage
 {
 
+namespace
+{
+
+/// The array and its bytes; one allocation holds it and the shared pointer's count.
+struct OwnedArray
+{
+  rcutils_uint8_array_t array = rcutils_get_zero_initialized_uint8_array();
+
+  OwnedArray() = default;
+  OwnedArray(const OwnedArray &) = delete;
+  OwnedArray & operator=(const OwnedArray &) = delete;
+  ~OwnedArray()
+  {
+    // Nothing to be done if it fails: the array is unusable either way.
+    if (array.buffer != nullptr && rcutils_uint8_array_fini(&array) != RCUTILS_RET_OK) {
+      rcutils_reset_error();
+    }
+  }
+};
+
+}  // namespace
+
 std::shared_ptr<rcutils_uint8_array_t> make_empty_serialized_message(size_t size)
 {
-  auto array = std::shared_ptr<rcutils_uint8_array_t>(
-    new rcutils_uint8_array_t(rcutils_get_zero_initialized_uint8_array()),
-    [](rcutils_uint8_array_t * doomed) {
-      // Nothing to be done if it fails: the array is unusable either way.
-      if (rcutils_uint8_array_fini(doomed) != RCUTILS_RET_OK) {
-        rcutils_reset_error();
-      }
-      delete doomed;
-    });
+  auto owned = std::make_shared<OwnedArray>();
   const rcutils_allocator_t allocator = rcutils_get_default_allocator();
   // At least one byte, so that an empty message still has a buffer to point at.
-  if (rcutils_uint8_array_init(array.get(), size > 0 ? size : 1, &allocator) != RCUTILS_RET_OK) {
+  if (rcutils_uint8_array_init(&owned->array, size > 0 ? size : 1, &allocator) != RCUTILS_RET_OK) {
+    rcutils_reset_error();
     throw std::bad_alloc();
   }
-  return array;
+  return std::shared_ptr<rcutils_uint8_array_t>(owned, &owned->array);
 }
 
 std::shared_ptr<rcutils_uint8_array_t> make_serialized_message(const void * data, size_t size)

@@ -26,8 +26,10 @@ struct RecordOptions
   bool include_hidden_topics = false;
   uint64_t max_bag_size = 0;
   uint64_t max_bag_duration_s = 0;
-  /// rosbag2's default: messages reach the file in transactions of up to 100 MiB.
-  uint64_t max_cache_size = 100 * 1024 * 1024;
+  /// Messages reach the file in transactions of this many bytes: 1 MiB batches nearly as well
+  /// as Humble's 100 MiB, without holding minutes of scans in memory that a killed recorder would
+  /// lose (the cache is written on the recording thread here, not on a thread of its own).
+  uint64_t max_cache_size = 1024 * 1024;
   /// "zstd" with mode "message", or both empty.
   std::string compression_format;
   std::string compression_mode;

@@ -220,7 +220,7 @@ std::vector<VerbSpec> build_catalog()
       {{"--max-cache-size"},
        "MAX_CACHE_SIZE",
        "maximum size (in bytes) of messages to hold in cache before writing to disk. Default "
-       "is 100 mebibytes."},
+       "is 1 mebibyte."},
       {{"--compression-mode"},
        "{none,message}",
        "Determine whether to compress by message. Default is 'none'."},
