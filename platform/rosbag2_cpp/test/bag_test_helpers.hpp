@@ -73,7 +73,7 @@ inline std::shared_ptr<rosbag2_storage::SerializedBagMessage> make_message(
   bytes[0] = 0;
   bytes[1] = 1;
   for (size_t i = 4; i < size; ++i) {
-    bytes[i] = static_cast<uint8_t>((seed * 31U + i * 7U) & 0xFFU);
+    bytes[i] = static_cast<uint8_t>((size_t{seed} * 31U + i * 7U) & 0xFFU);
   }
   auto message = std::make_shared<rosbag2_storage::SerializedBagMessage>();
   message->topic_name = topic;

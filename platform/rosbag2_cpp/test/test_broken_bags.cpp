@@ -28,7 +28,7 @@ using rosbag2_test::humble_bag;
 /// A copy of a Humble bag to break.
 fs::path copy_of(const std::string & bag, const fs::path & into)
 {
-  const fs::path target = into / bag;
+  fs::path target = into / bag;
   fs::copy(humble_bag(bag), target, fs::copy_options::recursive);
   fs::permissions(target, fs::perms::owner_all, fs::perm_options::add);
   for (const auto & entry : fs::directory_iterator(target)) {
@@ -77,7 +77,7 @@ TEST(BrokenBags, EachGivesAClearErrorNamingTheFile)
   const std::vector<BrokenBag> cases = {
     {"no metadata.yaml (a bag still being recorded)",
      [](const fs::path & dir) {
-       const fs::path bag = copy_of("multiple_files", dir);
+       fs::path bag = copy_of("multiple_files", dir);
        fs::remove(bag / "metadata.yaml");
        return bag;
      },
@@ -85,7 +85,7 @@ TEST(BrokenBags, EachGivesAClearErrorNamingTheFile)
      "not found"},
     {"metadata.yaml not YAML",
      [](const fs::path & dir) {
-       const fs::path bag = copy_of("talker", dir);
+       fs::path bag = copy_of("talker", dir);
        rosbag2_test::write_text(bag / "metadata.yaml", "rosbag2_bagfile_information: {version: [");
        return bag;
      },
@@ -93,7 +93,7 @@ TEST(BrokenBags, EachGivesAClearErrorNamingTheFile)
      "not valid YAML"},
     {"metadata.yaml without a field",
      [](const fs::path & dir) {
-       const fs::path bag = copy_of("talker", dir);
+       fs::path bag = copy_of("talker", dir);
        rosbag2_test::write_text(
          bag / "metadata.yaml", "rosbag2_bagfile_information:\n  version: 4\n");
        return bag;
@@ -102,7 +102,7 @@ TEST(BrokenBags, EachGivesAClearErrorNamingTheFile)
      "'rosbag2_bagfile_information.storage_identifier' is missing"},
     {"metadata.yaml a directory",
      [](const fs::path & dir) {
-       const fs::path bag = copy_of("talker", dir);
+       fs::path bag = copy_of("talker", dir);
        fs::remove(bag / "metadata.yaml");
        fs::create_directory(bag / "metadata.yaml");
        return bag;
@@ -111,7 +111,7 @@ TEST(BrokenBags, EachGivesAClearErrorNamingTheFile)
      "not a regular file"},
     {"a named db3 missing",
      [](const fs::path & dir) {
-       const fs::path bag = copy_of("multiple_files", dir);
+       fs::path bag = copy_of("multiple_files", dir);
        fs::remove(bag / "multiple_files_1.db3");
        return bag;
      },
@@ -119,7 +119,7 @@ TEST(BrokenBags, EachGivesAClearErrorNamingTheFile)
      "does not exist"},
     {"db3 truncated",
      [](const fs::path & dir) {
-       const fs::path bag = copy_of("multiple_files", dir);
+       fs::path bag = copy_of("multiple_files", dir);
        fs::resize_file(bag / "multiple_files_2.db3", 9000);
        return bag;
      },
@@ -127,7 +127,7 @@ TEST(BrokenBags, EachGivesAClearErrorNamingTheFile)
      "malformed"},
     {"db3 not sqlite",
      [](const fs::path & dir) {
-       const fs::path bag = copy_of("talker", dir);
+       fs::path bag = copy_of("talker", dir);
        rosbag2_test::write_text(bag / "talker.db3", std::string(20000, 'x'));
        return bag;
      },
@@ -135,7 +135,7 @@ TEST(BrokenBags, EachGivesAClearErrorNamingTheFile)
      "not a database"},
     {"db3 empty",
      [](const fs::path & dir) {
-       const fs::path bag = copy_of("talker", dir);
+       fs::path bag = copy_of("talker", dir);
        rosbag2_test::write_text(bag / "talker.db3", "");
        return bag;
      },
@@ -143,7 +143,7 @@ TEST(BrokenBags, EachGivesAClearErrorNamingTheFile)
      "no such table"},
     {"db3 a FIFO",
      [](const fs::path & dir) {
-       const fs::path bag = copy_of("test_bag_for_seek", dir);
+       fs::path bag = copy_of("test_bag_for_seek", dir);
        fs::remove(bag / "test_bag_for_seek_0.db3");
        ::mkfifo((bag / "test_bag_for_seek_0.db3").c_str(), 0600);
        return bag;
@@ -152,7 +152,7 @@ TEST(BrokenBags, EachGivesAClearErrorNamingTheFile)
      "not a regular file"},
     {"compressed blob that does not decompress",
      [](const fs::path & dir) {
-       const fs::path bag = copy_of("message_compression", dir);
+       fs::path bag = copy_of("message_compression", dir);
        run_sql(
          bag / "message_compression_1.db3",
          "UPDATE messages SET data = x'28B52FFD2004AAAA' WHERE id = 3");
@@ -162,7 +162,7 @@ TEST(BrokenBags, EachGivesAClearErrorNamingTheFile)
      "does not decompress"},
     {"compressed blob claiming 4 GiB",
      [](const fs::path & dir) {
-       const fs::path bag = copy_of("message_compression", dir);
+       fs::path bag = copy_of("message_compression", dir);
        // A single-segment frame header stating a content size of 2^32 bytes.
        run_sql(
          bag / "message_compression_0.db3",
@@ -173,7 +173,7 @@ TEST(BrokenBags, EachGivesAClearErrorNamingTheFile)
      "more than the"},
     {"blob not compressed at all",
      [](const fs::path & dir) {
-       const fs::path bag = copy_of("message_compression", dir);
+       fs::path bag = copy_of("message_compression", dir);
        run_sql(
          bag / "message_compression_0.db3", "UPDATE messages SET data = x'00010000' WHERE id = 2");
        return bag;
@@ -182,7 +182,7 @@ TEST(BrokenBags, EachGivesAClearErrorNamingTheFile)
      "not zstd-compressed"},
     {"message of an unlisted topic",
      [](const fs::path & dir) {
-       const fs::path bag = copy_of("talker", dir);
+       fs::path bag = copy_of("talker", dir);
        run_sql(bag / "talker.db3", "UPDATE messages SET topic_id = 77 WHERE id = 5");
        return bag;
      },
@@ -190,7 +190,7 @@ TEST(BrokenBags, EachGivesAClearErrorNamingTheFile)
      "topic id 77"},
     {"message without data",
      [](const fs::path & dir) {
-       const fs::path bag = copy_of("test_bag_for_seek", dir);
+       fs::path bag = copy_of("test_bag_for_seek", dir);
        run_sql(
          bag / "test_bag_for_seek_0.db3",
          "CREATE TABLE m2(id INTEGER PRIMARY KEY, topic_id INTEGER, timestamp INTEGER, data BLOB);"
@@ -202,7 +202,7 @@ TEST(BrokenBags, EachGivesAClearErrorNamingTheFile)
      "has no data"},
     {"file compression",
      [](const fs::path & dir) {
-       const fs::path bag = copy_of("talker", dir);
+       fs::path bag = copy_of("talker", dir);
        std::string text = rosbag2_test::read_text(bag / "metadata.yaml");
        text.replace(text.find("compression_mode: \"\""), 20, "compression_mode: FILE");
        rosbag2_test::write_text(bag / "metadata.yaml", text);

@@ -247,6 +247,7 @@ int play_bag(
       return status;
     }
     std::vector<std::string> filter;
+    filter.reserve(played.size());
     for (const auto & entry : played) {
       filter.push_back(entry.first);
     }

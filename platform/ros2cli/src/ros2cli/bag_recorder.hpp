@@ -29,7 +29,7 @@ struct RecordOptions
   /// Messages reach the file in transactions of this many bytes: 1 MiB batches nearly as well
   /// as Humble's 100 MiB, without holding minutes of scans in memory that a killed recorder would
   /// lose (the cache is written on the recording thread here, not on a thread of its own).
-  uint64_t max_cache_size = 1024 * 1024;
+  uint64_t max_cache_size = uint64_t{1} << 20;
   /// "zstd" with mode "message", or both empty.
   std::string compression_format;
   std::string compression_mode;

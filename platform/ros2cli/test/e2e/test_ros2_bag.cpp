@@ -214,7 +214,7 @@ TEST(Ros2BagInfo, EveryHumbleBagPrintsAsHumbleDoes)
 
 fs::path copy_of(const std::string & bag, const fs::path & into)
 {
-  const fs::path target = into / bag;
+  fs::path target = into / bag;
   fs::copy(humble_bag(bag), target, fs::copy_options::recursive);
   fs::permissions(target, fs::perms::owner_all, fs::perm_options::add);
   for (const auto & entry : fs::directory_iterator(target)) {
@@ -251,7 +251,7 @@ TEST(Ros2BagBroken, EachBrokenBagFailsWithAClearErrorNamingTheFile)
     {"no metadata.yaml",
      "info",
      [](const fs::path & dir) {
-       const fs::path bag = copy_of("talker", dir);
+       fs::path bag = copy_of("talker", dir);
        fs::remove(bag / "metadata.yaml");
        return bag;
      },
@@ -265,7 +265,7 @@ TEST(Ros2BagBroken, EachBrokenBagFailsWithAClearErrorNamingTheFile)
     {"metadata.yaml malformed",
      "info",
      [](const fs::path & dir) {
-       const fs::path bag = copy_of("talker", dir);
+       fs::path bag = copy_of("talker", dir);
        write_text(
          bag / "metadata.yaml",
          "rosbag2_bagfile_information:\n  version: 4\n  storage_identifier: [\n");
@@ -276,7 +276,7 @@ TEST(Ros2BagBroken, EachBrokenBagFailsWithAClearErrorNamingTheFile)
     {"metadata.yaml incomplete",
      "play",
      [](const fs::path & dir) {
-       const fs::path bag = copy_of("talker", dir);
+       fs::path bag = copy_of("talker", dir);
        write_text(
          bag / "metadata.yaml",
          "rosbag2_bagfile_information:\n  version: 4\n  storage_identifier: sqlite3\n");
@@ -287,7 +287,7 @@ TEST(Ros2BagBroken, EachBrokenBagFailsWithAClearErrorNamingTheFile)
     {"db3 missing",
      "play",
      [](const fs::path & dir) {
-       const fs::path bag = copy_of("multiple_files", dir);
+       fs::path bag = copy_of("multiple_files", dir);
        fs::remove(bag / "multiple_files_2.db3");
        return bag;
      },
@@ -296,7 +296,7 @@ TEST(Ros2BagBroken, EachBrokenBagFailsWithAClearErrorNamingTheFile)
     {"db3 not sqlite",
      "play",
      [](const fs::path & dir) {
-       const fs::path bag = copy_of("talker", dir);
+       fs::path bag = copy_of("talker", dir);
        write_text(bag / "talker.db3", std::string(8192, 'z'));
        return bag;
      },
@@ -305,7 +305,7 @@ TEST(Ros2BagBroken, EachBrokenBagFailsWithAClearErrorNamingTheFile)
     {"db3 truncated",
      "play",
      [](const fs::path & dir) {
-       const fs::path bag = copy_of("multiple_files", dir);
+       fs::path bag = copy_of("multiple_files", dir);
        fs::resize_file(bag / "multiple_files_0.db3", 10000);
        return bag;
      },
@@ -314,7 +314,7 @@ TEST(Ros2BagBroken, EachBrokenBagFailsWithAClearErrorNamingTheFile)
     {"message that does not decompress",
      "play",
      [](const fs::path & dir) {
-       const fs::path bag = copy_of("message_compression", dir);
+       fs::path bag = copy_of("message_compression", dir);
        run_sql(bag / "message_compression_0.db3", "UPDATE messages SET data = x'28B52FFD2004AAAA'");
        return bag;
      },
