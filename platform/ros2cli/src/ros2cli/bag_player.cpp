@@ -20,7 +20,9 @@
 #include <vector>
 
 #include "rclcpp/detail/raw_endpoints.hpp"
+#include "rclcpp/serialization.hpp"
 #include "ros2cli/bag_qos.hpp"
+#include "ros2cli/dynamic_message.hpp"
 #include "ros2cli/type_support.hpp"
 #include "rosbag2_cpp/reader.hpp"
 #include "rosgraph_msgs/msg/clock.hpp"
@@ -107,8 +109,15 @@ private:
 
 struct PlayedTopic
 {
+  std::string type;
   std::unique_ptr<rclcpp::detail::RawWriter> writer;
+  /// Every message is decoded before it goes out: a broken one is skipped, not sent to nodes.
+  std::unique_ptr<rclcpp::SerializationBase> serialization;
+  std::unique_ptr<DynamicMessage> scratch;
 };
+
+/// Lines about messages that do not decode: the first few, then only how many there were.
+constexpr size_t kReportedBrokenMessages = 10;
 
 /// Publishes the bag time as played on /clock from a thread of its own: the bag time where play
 /// starts, advancing at the rate once the messages begin.
@@ -187,11 +196,16 @@ bool sleep_until(RosSession & session, Clock::time_point until)
   return false;
 }
 
-/// A CDR sample starts with its encapsulation: 0x00 then 0x00..0x03 (plain or parameter list
-/// CDR, big or little endian).
-bool looks_like_cdr(const rcutils_uint8_array_t & data)
+/// Decodes the message as its topic's type; the reason when it does not decode.
+std::optional<std::string> decode_error(PlayedTopic & topic, const rcutils_uint8_array_t & data)
 {
-  return data.buffer_length >= 4 && data.buffer[0] == 0 && data.buffer[1] <= 3;
+  try {
+    const rclcpp::SerializedMessage serialized(data);
+    topic.serialization->deserialize_message(&serialized, topic.scratch->data());
+  } catch (const std::runtime_error & error) {
+    return std::string(error.what());
+  }
+  return std::nullopt;
 }
 
 }  // namespace
@@ -239,8 +253,12 @@ int play_bag(
       }
       const auto remap = options.remaps.find(name);
       const std::string published = remap == options.remaps.end() ? name : remap->second;
-      played[topic.name].writer = std::make_unique<rclcpp::detail::RawWriter>(
+      PlayedTopic & entry = played[topic.name];
+      entry.type = topic.type;
+      entry.writer = std::make_unique<rclcpp::detail::RawWriter>(
         participant, "rt" + published, type_support, qos);
+      entry.serialization = std::make_unique<rclcpp::SerializationBase>(type_support);
+      entry.scratch = std::make_unique<DynamicMessage>(type_support);
     }
     if (played.empty()) {
       err << "No topic of the bag is played\n";
@@ -263,7 +281,7 @@ int play_bag(
     if (options.clock_hz > 0.0) {
       clock = std::make_unique<ClockPublisher>(session, options.clock_hz, options.rate);
     }
-    size_t not_cdr = 0;
+    size_t broken = 0;
     do {
       reader.seek(play_start);
       if (clock) {
@@ -286,20 +304,22 @@ int play_bag(
         if (!sleep_until(session, due)) {
           break;
         }
-        if (!looks_like_cdr(*message->serialized_data)) {
-          if (not_cdr++ == 0) {
-            err << "Skipping messages that are not CDR data, first on '" << message->topic_name
-                << "' at " << message->time_stamp << "\n";
+        PlayedTopic & topic = played.at(message->topic_name);
+        if (const auto error = decode_error(topic, *message->serialized_data)) {
+          if (broken++ < kReportedBrokenMessages) {
+            err << uri << ": the message on '" << message->topic_name << "' at "
+                << message->time_stamp << " does not decode as " << topic.type << " (" << *error
+                << "); skipped\n";
           }
           continue;
         }
-        played.at(message->topic_name)
-          .writer->write_serialized(
-            message->serialized_data->buffer, message->serialized_data->buffer_length);
+        topic.writer->write_serialized(
+          message->serialized_data->buffer, message->serialized_data->buffer_length);
       }
     } while (options.loop && session.ok());
-    if (not_cdr > 0) {
-      err << not_cdr << " messages were not CDR data and were skipped\n";
+    if (broken > 0) {
+      err << uri << ": " << broken << " messages did not decode and were skipped\n";
+      status = 1;
     }
   } catch (const std::runtime_error & error) {
     throw CommandError(error.what());

@@ -36,10 +36,11 @@ struct PlayOptions
   double clock_hz = 0.0;
 };
 
-/// `ros2 bag play`: publishes the bag's messages as recorded (raw CDR, no decoding) with the
+/// `ros2 bag play`: publishes the bag's messages as recorded (the CDR bytes unchanged) with the
 /// recorded QoS, each at its recorded time relative to the start, scaled by the rate. Topics of a
 /// type that is not installed are skipped, topics not in CDR are refused, each with a line on
-/// `err`. Returns 1 when a topic was refused, 0 otherwise; throws CommandError for a bag that
+/// `err`; a message that does not decode as its type is skipped with a line naming the bag.
+/// Returns 1 when a topic was refused or a message skipped, 0 otherwise; throws CommandError for a bag that
 /// cannot be read (the message names the file). With a clock rate, the time of the bag as played
 /// goes out on /clock (rosgraph_msgs/msg/Clock, keep last 1, best effort) at that rate.
 int play_bag(

@@ -488,6 +488,29 @@ TEST_F(Ros2BagPlay, ClockPublishesTheBagTime)
   EXPECT_EQ(ros2({"bag", "play", humble_bag("talker").string(), "--clock", "0"}).exit_code, 2);
 }
 
+// A message whose bytes do not decode as its type is not sent to nodes: it is left out with a
+// line naming the bag, the rest plays, and the exit status says something was wrong.
+TEST_F(Ros2BagPlay, AMessageThatDoesNotDecodeIsSkipped)
+{
+  TemporaryDirectory directory;
+  const fs::path bag = copy_of("talker", directory.path());
+  // "Hello, world! 0" becomes a string that claims 2 GiB of characters.
+  run_sql(
+    bag / "talker.db3", "UPDATE messages SET data = x'00010000FFFFFF7F41424344' WHERE id = 2");
+  Listener listener({"/topic"}, rclcpp::QoS(100));
+  const ProcessResult result = ros2({"bag", "play", bag.string(), "--delay", "1", "--rate", "10"});
+  EXPECT_EQ(result.exit_code, 1) << result.err;
+  EXPECT_NE(
+    result.err.find(
+      bag.string() +
+      ": the message on '/topic' at 1585866235112609068 does not decode as std_msgs/msg/String ("),
+    std::string::npos)
+    << result.err;
+  const auto received = listener.received();
+  ASSERT_EQ(received.size(), 9U);
+  EXPECT_EQ(received.front().data, "Hello, world! 1");
+}
+
 TEST_F(Ros2BagPlay, LoopPlaysUntilInterrupted)
 {
   Listener listener({"/topic"}, rclcpp::QoS(100));
