@@ -2,6 +2,8 @@
 
 #include "brinkwatch_scenes/scanner.hpp"
 
+#include "ray_cast.hpp"
+
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -14,45 +16,6 @@ namespace
 {
 
 constexpr double kPi = 3.14159265358979323846;
-
-struct Hit
-{
-  double distance;
-  float intensity;
-};
-
-/// Distance along the unit ray (dx, dy) from (ox, oy) to \p wall, if the ray meets it ahead.
-std::optional<double> ray_distance(double ox, double oy, double dx, double dy, const Wall & wall)
-{
-  const double ex = wall.x1 - wall.x0;
-  const double ey = wall.y1 - wall.y0;
-  const double denominator = dx * ey - dy * ex;
-  if (denominator == 0.0) {
-    return std::nullopt;  // parallel: a beam grazing along a wall sees nothing of it
-  }
-  const double wx = wall.x0 - ox;
-  const double wy = wall.y0 - oy;
-  const double t = (wx * ey - wy * ex) / denominator;  // along the ray
-  const double s = (wx * dy - wy * dx) / denominator;  // along the wall, 0..1
-  if (t <= 0.0 || s < 0.0 || s > 1.0) {
-    return std::nullopt;
-  }
-  return t;
-}
-
-std::optional<Hit> nearest_hit(const World & world, double ox, double oy, double angle)
-{
-  const double dx = std::cos(angle);
-  const double dy = std::sin(angle);
-  std::optional<Hit> nearest;
-  for (const Wall & wall : world.walls) {
-    const std::optional<double> t = ray_distance(ox, oy, dx, dy, wall);
-    if (t && (!nearest || *t < nearest->distance)) {
-      nearest = Hit{*t, wall.intensity};
-    }
-  }
-  return nearest;
-}
 
 }  // namespace
 
@@ -97,7 +60,7 @@ SimulatedScan cast_scan(
       scan.intensities.push_back(kNoReturnIntensity);
     } else {
       scan.ranges.push_back(static_cast<float>(hit->distance + error));
-      scan.intensities.push_back(hit->intensity);
+      scan.intensities.push_back(hit->wall->intensity);
     }
   }
   return scan;

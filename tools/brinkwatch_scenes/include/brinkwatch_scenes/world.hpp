@@ -17,6 +17,9 @@ struct Wall
   double y1;
   /// Intensity the scanner reports for a return from this wall (device units).
   float intensity;
+  /// Share of the beams hitting this wall that return nothing, on top of the scanner's own
+  /// dropouts (polished steel or glass); only the sensor models of sensor_model.hpp use it.
+  float dropout{0.0F};
 };
 
 /// A flat 2D world: walls only, no floor, nothing transparent.
