@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <type_traits>
 #include <utility>
@@ -14,6 +15,7 @@
 #include "quorvane/log_throttle.hpp"
 #include "quorvane/logger.hpp"
 #include "segment_refit.hpp"
+#include "tolerant_extraction.hpp"
 #include "work_budget.hpp"
 
 namespace method
@@ -95,6 +97,9 @@ Brinkfinder::Brinkfinder(std::shared_ptr<BrinkfinderParam> param)
   config.min_length = param_->min_length;
   config.min_points_per_line = param_->min_points_per_line;
   config.min_points_per_unit = param_->min_points_per_unit;
+  if (param_->breakpoint_angle > 0.0) {
+    tolerant_extractor_ = std::make_shared<TolerantExtractor>(*param_);
+  }
 }
 
 bool Brinkfinder::run(
@@ -107,7 +112,11 @@ bool Brinkfinder::run(
   }
 
   std::vector<tuw::LineSegment2D> segments;
-  line_detector_->start(points, segments);
+  if (tolerant_extractor_) {
+    tolerant_extractor_->start(points, segments);
+  } else {
+    line_detector_->start(points, segments);
+  }
   LOG_DEBUG("detected_segments lens {}.", static_cast<std::uint64_t>(segments.size()));
 
   // Each stage gets its own bound, so that a scan stopped in one stage is still matched on what
@@ -115,19 +124,30 @@ bool Brinkfinder::run(
   // never gain one: every segment and pair that is kept is one the whole scan would give.
   WorkBudget search_budget(points.size(), kSearchStepsPerPoint);
   WorkBudget fit_budget(points.size(), kFitRowsPerPoint);
-  refit_segments(points, segments, search_budget, fit_budget);
+  // Only the markers show segments too short to be an edge; without them such segments are left
+  // unrefitted, which changes no result (refitting never lengthens a segment).
+  const double shortest_wanted =
+    markers ? -std::numeric_limits<double>::infinity() :
+              (1.0 - param_->line_feature_err_precent) * param_->line_feature_length;
+  std::vector<SupportRange> supports;
+  refit_segments(points, segments, search_budget, fit_budget, &supports, shortest_wanted);
 
-  const std::int32_t suitable_count = move_suitable_to_front(segments, *param_);
+  const std::int32_t suitable_count = move_suitable_to_front(segments, *param_, &supports);
   LOG_DEBUG("detected_segments suit lens {}.", suitable_count);
 
   WorkBudget pairing_budget(points.size(), kPairTestsPerPoint);
+  const ScanSupport scan{points, supports};
   const std::vector<FeaturePair> features =
-    find_feature_pairs(segments, suitable_count, *param_, pairing_budget);
+    find_feature_pairs(segments, suitable_count, *param_, pairing_budget, &scan);
   LOG_DEBUG("find_features lens {}.", static_cast<std::uint64_t>(features.size()));
 
   if (
     const char * stage = stopped_stage(
-      extraction_cut_short(*line_detector_), search_budget, fit_budget, pairing_budget)) {
+      (tolerant_extractor_ && tolerant_extractor_->cut_short()) ||
+        extraction_cut_short(*line_detector_),
+      search_budget,
+      fit_budget,
+      pairing_budget)) {
     warn_too_complex(points.size(), stage);
   }
 

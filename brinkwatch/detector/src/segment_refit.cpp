@@ -51,20 +51,21 @@ void project(const FittedLine & line, double norm, double & u, double & v)
   u = foot_u;
 }
 
-void refit_segment(
+SupportRange refit_segment(
   const std::vector<tuw::Point2D> & points,
   const EndpointLocator & locator,
   tuw::LineSegment2D & segment,
   WorkBudget & search_budget,
   WorkBudget & fit_budget)
 {
+  constexpr SupportRange kNone{kNoSupport, kNoSupport};
   const std::optional<std::size_t> first = locator.find(0, segment.p0(), search_budget);
   if (!first) {
-    return;
+    return kNone;
   }
   const std::optional<std::size_t> last = locator.find(*first, segment.p1(), search_budget);
   if (!last || !fit_budget.take(*last - *first + 1)) {
-    return;
+    return kNone;
   }
   // Regressing y on x cannot describe a run that goes more up than across: a vertical run
   // would leave the two columns dependent and collapse the segment onto an unrelated line. Such
@@ -85,6 +86,7 @@ void refit_segment(
     project(line, norm, x1, y1);
   }
   segment.set(x0, y0, x1, y1);
+  return {*first, *last};
 }
 
 }  // namespace
@@ -93,15 +95,31 @@ void refit_segments(
   const std::vector<tuw::Point2D> & points,
   std::vector<tuw::LineSegment2D> & segments,
   WorkBudget & search_budget,
-  WorkBudget & fit_budget)
+  WorkBudget & fit_budget,
+  std::vector<SupportRange> * supports,
+  double shortest_wanted)
 {
   const EndpointLocator locator(points, kEndpointTolerance);
+  if (supports != nullptr) {
+    supports->assign(segments.size(), SupportRange{kNoSupport, kNoSupport});
+  }
   for (std::size_t i = 0; i < segments.size(); ++i) {
-    refit_segment(points, locator, segments[i], search_budget, fit_budget);
+    // Rounding can lengthen a refitted segment by a few ulps; the margin keeps those.
+    if (segments[i].length() < shortest_wanted - 1e-9 * std::abs(shortest_wanted)) {
+      continue;
+    }
+    const SupportRange support =
+      refit_segment(points, locator, segments[i], search_budget, fit_budget);
     if (search_budget.spent() || fit_budget.spent()) {
       // The segment in hand may be half done: it goes with the rest.
       segments.resize(i);
+      if (supports != nullptr) {
+        supports->resize(i);
+      }
       return;
+    }
+    if (supports != nullptr) {
+      (*supports)[i] = support;
     }
   }
 }

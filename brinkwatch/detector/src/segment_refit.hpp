@@ -3,6 +3,8 @@
 #ifndef BRINKFINDER__SEGMENT_REFIT_HPP_
 #define BRINKFINDER__SEGMENT_REFIT_HPP_
 
+#include <cstddef>
+#include <limits>
 #include <vector>
 
 #include "tuw_geometry/linesegment2d.hpp"
@@ -26,11 +28,28 @@ constexpr double kEndpointTolerance = 1e-4;
  * \p fit_budget. When either is spent, the segments not yet refitted are removed, so that only
  * segments refitted as usual go on to the matching.
  */
+/// The input points a segment was fitted to: indices of its first and last point.
+struct SupportRange
+{
+  /// Both equal kNoSupport when the segment has none (or was not refitted).
+  std::size_t first;
+  std::size_t last;
+};
+constexpr std::size_t kNoSupport = std::numeric_limits<std::size_t>::max();
+
+/**
+ * When \p supports is given, it receives one support range per segment left in \p segments.
+ * Segments shorter than \p shortest_wanted are left as they are (with no support): refitting
+ * moves both endpoints to their feet on a line, which never makes a segment longer, so such a
+ * segment cannot reach a length of \p shortest_wanted or more by it.
+ */
 void refit_segments(
   const std::vector<tuw::Point2D> & points,
   std::vector<tuw::LineSegment2D> & segments,
   WorkBudget & search_budget,
-  WorkBudget & fit_budget);
+  WorkBudget & fit_budget,
+  std::vector<SupportRange> * supports = nullptr,
+  double shortest_wanted = -std::numeric_limits<double>::infinity());
 
 }  // namespace method
 

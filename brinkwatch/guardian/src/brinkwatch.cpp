@@ -59,6 +59,7 @@ constexpr double kFeatureAngleSinErr = 0.1;
 constexpr double kFeatureDistanceMin = 0.7;
 constexpr double kFeatureDistanceMax = 2.5;
 constexpr double kUnsafeDistance = 1.0;
+constexpr double kMaxBreakpointAngle = 90.0;
 
 /// A double setting as read, the default it falls back to, and whether a negative value means
 /// anything (where it does not, every comparison it takes part in fails).
@@ -143,6 +144,35 @@ bool BrinkwatchImpl::on_configure()
   max_scan_beams = declare_and_get<std::int64_t>(
     params, "max_scan_beams", kDefaultMaxScanBeams, plain_descriptor());
 
+  // Options for real scanners; every default keeps the detector as it is without them.
+  param->breakpoint_angle =
+    declare_and_get<double>(params, "breakpoint_angle", 0.0, plain_descriptor());
+  param->range_noise = declare_and_get<double>(params, "range_noise", 0.0, plain_descriptor());
+  param->threshold_split_per_metre =
+    declare_and_get<double>(params, "threshold_split_per_metre", 0.0, plain_descriptor());
+  param->merge_angle_sin =
+    declare_and_get<double>(params, "merge_angle_sin", 0.0, plain_descriptor());
+  param->merge_gap = declare_and_get<double>(params, "merge_gap", 0.0, plain_descriptor());
+  param->merge_residual =
+    declare_and_get<double>(params, "merge_residual", 0.0, plain_descriptor());
+  param->perpendicular_spacing =
+    declare_and_get<bool>(params, "perpendicular_spacing", false, plain_descriptor());
+  param->min_edge_overlap =
+    declare_and_get<double>(params, "min_edge_overlap", 0.0, plain_descriptor());
+  param->nearness_by_closest_point =
+    declare_and_get<bool>(params, "nearness_by_closest_point", false, plain_descriptor());
+  param->entrance_alignment =
+    declare_and_get<double>(params, "entrance_alignment", 0.0, plain_descriptor());
+  param->observed_ends = declare_and_get<bool>(params, "observed_ends", false, plain_descriptor());
+  const auto confirm_scans = declare_and_get_int("confirm_scans", 1);
+  if (!confirm_scans) {
+    return false;
+  }
+  const auto confirm_window = declare_and_get_int("confirm_window", 1);
+  if (!confirm_window) {
+    return false;
+  }
+
   // Illegal values are corrected or flagged but never fail the configuration: the detector is
   // built either way, and values it cannot match simply yield no feature.
   if (param->line_feature_length < 0) {
@@ -183,7 +213,7 @@ bool BrinkwatchImpl::on_configure()
   // Values that would switch detection off without a word (NaN passes every check above, a
   // negative tolerance matches nothing, an empty window drops every sample) fall back to their
   // defaults. The corrections above keep their own behaviour; these lines follow them.
-  const std::array<DoubleSetting, 12> settings{{
+  const std::array<DoubleSetting, 20> settings{{
     {"min_intensity", min_intensity, kMinIntensity, true},
     {"max_intensity", max_intensity, kMaxIntensity, true},
     {"min_range", min_range, kMinRange, true},
@@ -196,6 +226,14 @@ bool BrinkwatchImpl::on_configure()
     {"feature_distance_min", param->feature_distance_min, kFeatureDistanceMin, true},
     {"feature_distance_max", param->feature_distance_max, kFeatureDistanceMax, true},
     {"unsafe_distance", param->unsafe_distance, kUnsafeDistance, true},
+    {"breakpoint_angle", param->breakpoint_angle, 0.0, false},
+    {"range_noise", param->range_noise, 0.0, false},
+    {"threshold_split_per_metre", param->threshold_split_per_metre, 0.0, false},
+    {"merge_angle_sin", param->merge_angle_sin, 0.0, false},
+    {"merge_gap", param->merge_gap, 0.0, false},
+    {"merge_residual", param->merge_residual, 0.0, false},
+    {"min_edge_overlap", param->min_edge_overlap, 0.0, false},
+    {"entrance_alignment", param->entrance_alignment, 0.0, false},
   }};
   for (const auto & setting : settings) {
     if (!std::isfinite(setting.value)) {
@@ -213,6 +251,28 @@ bool BrinkwatchImpl::on_configure()
         setting.default_value);
       setting.value = setting.default_value;
     }
+  }
+  // Beams meet a surface at most 90 degrees off its normal: a breakpoint angle of 90 or more
+  // would cut every run at every point.
+  if (param->breakpoint_angle >= kMaxBreakpointAngle) {
+    LOG_WARN(
+      "SafeGuardianNode breakpoint_angle {} is illegal (must be below {}), set to default 0.",
+      param->breakpoint_angle,
+      kMaxBreakpointAngle);
+    param->breakpoint_angle = 0.0;
+  }
+  if (
+    *confirm_window < 1 || *confirm_window > method::ScanConfirmation::kMaxWindow ||
+    *confirm_scans < 1 || *confirm_scans > *confirm_window) {
+    LOG_WARN(
+      "SafeGuardianNode confirm_scans {} of confirm_window {} is illegal (must be 1 <= "
+      "confirm_scans <= confirm_window <= {}), set both to default 1.",
+      *confirm_scans,
+      *confirm_window,
+      method::ScanConfirmation::kMaxWindow);
+    confirmation = method::ScanConfirmation();
+  } else {
+    confirmation = method::ScanConfirmation(*confirm_scans, *confirm_window);
   }
   if (min_intensity >= max_intensity) {
     LOG_WARN(
@@ -286,6 +346,8 @@ bool BrinkwatchImpl::on_activate()
   }
   exception_publisher = std::move(report_publisher);
   scan_subscription = std::move(subscription);
+  // Scans from before a deactivation say nothing about where the robot is now.
+  confirmation.reset();
   return true;
 }
 
@@ -349,6 +411,8 @@ void BrinkwatchImpl::laser_callback(std::shared_ptr<sensor_msgs::msg::LaserScan>
     nearby_feature = detector->run(points, nullptr);
   }
 
+  // With the default 1 of 1 every scan stands alone.
+  nearby_feature = confirmation.add(nearby_feature);
   if (!nearby_feature || !enable_pub_exception) {
     return;
   }

@@ -10,6 +10,7 @@
 
 #include "blind_scan_warnings.hpp"
 #include "brinkfinder/brinkfinder.hpp"
+#include "brinkfinder/scan_confirmation.hpp"
 #include "quorvane_protocol/msg/exception_handle.hpp"
 #include "rclcpp/node_interfaces/node_parameters_interface.hpp"
 #include "rclcpp/node_interfaces/node_topics_interface.hpp"
@@ -70,6 +71,8 @@ private:
   bool debug{false};
   /// Longer scans are dropped unread: no scanner sends them, and their cost grows with length.
   std::int64_t max_scan_beams{kDefaultMaxScanBeams};
+  /// Reports wait until the feature was found in confirm_scans of the last confirm_window scans.
+  method::ScanConfirmation confirmation;
 
   BlindScanWarnings blind_scan_warnings;
 };

@@ -15,6 +15,8 @@
 namespace method
 {
 
+class TolerantExtractor;
+
 /// Settings of one escalator detector. Lengths and distances in metres, in the sensor frame.
 struct BrinkfinderParam
 {
@@ -37,6 +39,38 @@ struct BrinkfinderParam
   double feature_distance_max{0.0};
   /// At least one edge centre must lie within this distance of the sensor.
   double unsafe_distance{0.0};
+
+  /// Options for real scanners. Every default keeps the behaviour above.
+  /// Extraction that tolerates range noise; on when breakpoint_angle > 0, and then read once at
+  /// construction like the five extraction fields. Runs are cut where the gap to the next point
+  /// exceeds what a surface seen at breakpoint_angle degrees of incidence or more gives at that
+  /// range and beam spacing, plus three times the range noise (adaptive breakpoints); this
+  /// replaces the neighbour-gap rule, whatever threshold_split_neighbor says.
+  double breakpoint_angle{0.0};
+  /// Range noise of the scanner at 0 m, metres; taken to double by 10 m.
+  double range_noise{0.0};
+  /// The split threshold grows by this much per metre of range of the farthest point.
+  double threshold_split_per_metre{0.0};
+  /// Adjacent segments are merged when |sin| of the angle between their fitted lines is at most
+  /// merge_angle_sin, the gap between them at most merge_gap and the points they cover lie
+  /// within merge_residual (root mean square) of one fitted line. 0 merges nothing.
+  double merge_angle_sin{0.0};
+  double merge_gap{0.0};
+  double merge_residual{0.0};
+
+  /// Matching, read at every run(). Spacing measured between the two lines (mean distance of
+  /// each centre from the other edge's line) instead of between the centres.
+  bool perpendicular_spacing{false};
+  /// Shortest overlap of the two edges along their direction, metres; 0 does not check.
+  double min_edge_overlap{0.0};
+  /// Nearness measured to the closest point of an edge instead of its centre.
+  bool nearness_by_closest_point{false};
+  /// The ends of the two edges nearer the sensor must line up within this many metres along
+  /// the edges, as at an entrance; 0 does not check.
+  double entrance_alignment{0.0};
+  /// Both near ends must be seen to end: not at the end of the scan, and the next point beyond
+  /// each not in front of it.
+  bool observed_ends{false};
 };
 
 /// Looks for an escalator in one scan: two straight edges of the expected length, parallel, a
@@ -66,6 +100,8 @@ public:
 private:
   std::shared_ptr<BrinkfinderParam> param_;
   std::shared_ptr<tuw::LineSegment2DDetector> line_detector_;
+  /// The noise-tolerant extractor, when the record asks for it.
+  std::shared_ptr<TolerantExtractor> tolerant_extractor_;
 };
 
 }  // namespace method

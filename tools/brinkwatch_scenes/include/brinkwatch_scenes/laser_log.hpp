@@ -4,7 +4,6 @@
 #define BRINKWATCH_SCENES__LASER_LOG_HPP_
 
 #include <filesystem>
-#include <optional>
 #include <string>
 #include <vector>
 
