@@ -51,6 +51,10 @@ SPDLOG_STDOUT=false SPDLOG_SYSTEMD=false SPDLOG_LEVEL=info \
 grep -E "^(Benchmark|-+$)|_median " "$work/detector.txt"
 "$python" "$here/bench_results.py" detector "$work/detector.json" | merge
 
+# --- quality: detection of the shipped parameter profiles on realistic entrances and real logs --
+# BENCH_QUALITY_ARGS=--full measures more entrances and the hard set (for tuning; minutes).
+"$here/run-quality-bench.sh" "$install_base" ${BENCH_QUALITY_ARGS:-} | merge
+
 # The latency benchmarks run every process on one core. Spread over two shared virtual cores, a
 # round trip pays cross-core wake-ups that come and go (10 to 100 us for the same program from one
 # second to the next), which would drown the difference between our runtime and ddsperf.

@@ -18,7 +18,7 @@ namespace brinkwatch_scenes
 constexpr float kReplayIntensity = 500.0F;
 
 /// Every scan of one recorded log, in recording order.
-struct ScanLog
+struct BRINKWATCH_SCENES_PUBLIC ScanLog
 {
   std::string name;
   std::vector<SimulatedScan> scans;
