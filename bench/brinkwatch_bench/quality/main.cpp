@@ -15,7 +15,8 @@
 //   passing_report_rate    share of scans of drives past the entrance that are reported
 //   false_alarm_rate       share of the recorded scans reported (none shows an escalator)
 //   false_alarms_per_hour  reports per hour of recording at the logs' own scan rates
-//   us_per_scan            CPU time of one run() on 1081-beam scans of the entrances
+//   us_per_scan            CPU time of one run() on 1081-beam scans of the entrances (fastest
+//                          of 7 passes per block of 100 scans)
 // --full measures four times the entrances and adds the hard set (more people, one on the
 // landing, three times the dropouts, noise doubling by 4 m) as hard_approach_recall.
 
@@ -26,6 +27,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <iostream>
+#include <limits>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -160,31 +162,43 @@ LogFigures measure_logs(const quality::Profile & profile, const std::vector<scen
   return figures;
 }
 
-/// Median over passes of the mean CPU time of one run() over \p points.
+double cpu_seconds()
+{
+  timespec now{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + 1e-9 * static_cast<double>(now.tv_nsec);
+}
+
+/// CPU time of one run() over \p points: each block of 100 scans is timed in several passes and
+/// its fastest pass counts. Other processes on a shared machine only ever slow a block down, and
+/// short blocks often run undisturbed.
 double us_per_scan(
   const quality::Profile & profile, const std::vector<std::vector<tuw::Point2D>> & points)
 {
+  constexpr std::size_t kBlock = 100;
+  constexpr int kPasses = 7;
   method::Brinkfinder detector(std::make_shared<method::BrinkfinderParam>(profile.param));
-  std::vector<double> passes;
+  std::vector<double> fastest((points.size() + kBlock - 1) / kBlock, 1e300);
   std::size_t found = 0;
-  for (int pass = 0; pass < 7; ++pass) {
-    timespec start{};
-    timespec stop{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &start);
-    for (const auto & scan : points) {
-      found += detector.run(scan, nullptr) ? 1U : 0U;
+  for (int pass = 0; pass < kPasses; ++pass) {
+    for (std::size_t block = 0; block < fastest.size(); ++block) {
+      const double start = cpu_seconds();
+      const std::size_t end = std::min(points.size(), (block + 1) * kBlock);
+      for (std::size_t i = block * kBlock; i < end; ++i) {
+        found += detector.run(points[i], nullptr) ? 1U : 0U;
+      }
+      fastest[block] = std::min(fastest[block], cpu_seconds() - start);
     }
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &stop);
-    const double seconds = static_cast<double>(stop.tv_sec - start.tv_sec) +
-                           1e-9 * static_cast<double>(stop.tv_nsec - start.tv_nsec);
-    passes.push_back(seconds * 1e6 / static_cast<double>(points.size()));
   }
-  std::sort(passes.begin(), passes.end());
   // Keeps the runs from being optimised away.
   if (found == std::numeric_limits<std::size_t>::max()) {
     std::cerr << found;
   }
-  return passes[passes.size() / 2];
+  double total = 0.0;
+  for (const double seconds : fastest) {
+    total += seconds;
+  }
+  return total * 1e6 / static_cast<double>(points.size());
 }
 
 std::string class_of(const quality::Profile & profile)

@@ -112,8 +112,10 @@ bool Brinkfinder::run(
   }
 
   std::vector<tuw::LineSegment2D> segments;
+  // The tolerant extractor knows which points each segment covers; the refit need not search.
+  std::vector<SupportRange> extracted_supports;
   if (tolerant_extractor_) {
-    tolerant_extractor_->start(points, segments);
+    tolerant_extractor_->start(points, segments, &extracted_supports);
   } else {
     line_detector_->start(points, segments);
   }
@@ -130,7 +132,14 @@ bool Brinkfinder::run(
     markers ? -std::numeric_limits<double>::infinity() :
               (1.0 - param_->line_feature_err_precent) * param_->line_feature_length;
   std::vector<SupportRange> supports;
-  refit_segments(points, segments, search_budget, fit_budget, &supports, shortest_wanted);
+  refit_segments(
+    points,
+    segments,
+    search_budget,
+    fit_budget,
+    &supports,
+    shortest_wanted,
+    tolerant_extractor_ ? &extracted_supports : nullptr);
 
   const std::int32_t suitable_count = move_suitable_to_front(segments, *param_, &supports);
   LOG_DEBUG("detected_segments suit lens {}.", suitable_count);

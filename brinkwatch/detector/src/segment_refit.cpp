@@ -30,15 +30,24 @@ FittedLine fit_line(
   // Two columns fixed at compile time keep the decomposition's small work vectors off the heap.
   using Design = Eigen::Matrix<double, Eigen::Dynamic, 2>;
   const auto rows = static_cast<Eigen::Index>(last - first + 1);
-  Design design(rows, 2);
-  Eigen::VectorXd observed(rows);
+  // The design matrix and the observations live in one buffer that grows to the longest run and
+  // is kept, and the decomposition works in place on it: no allocation per fit. The columns lie
+  // as in a matrix of their own (the second `rows` values after the first, the observations
+  // after both, all from an aligned start), so the decomposition computes exactly as on one.
+  thread_local std::vector<double> storage;
+  const auto needed = static_cast<std::size_t>(3 * rows);
+  if (storage.size() < needed) {
+    storage.resize(needed);
+  }
+  Eigen::Map<Design> design(storage.data(), rows, 2);
+  Eigen::Map<Eigen::VectorXd> observed(storage.data() + 2 * rows, rows);
   for (Eigen::Index row = 0; row < rows; ++row) {
     const tuw::Point2D & p = points[first + static_cast<std::size_t>(row)];
     design(row, 0) = steep ? p.y() : p.x();
     design(row, 1) = 1.0;
     observed(row) = steep ? p.x() : p.y();
   }
-  const Eigen::ColPivHouseholderQR<Design> decomposition(design);
+  const Eigen::ColPivHouseholderQR<Eigen::Ref<Design>> decomposition(design);
   const Eigen::Vector2d solution = decomposition.solve(observed);
   return {solution(0), solution(1)};
 }
@@ -50,6 +59,13 @@ void project(const FittedLine & line, double norm, double & u, double & v)
   v = foot_u * line.slope + line.intercept;
   u = foot_u;
 }
+
+/// Fits the line through points[first..last] and moves both endpoints of \p segment onto it.
+void refit_on(
+  const std::vector<tuw::Point2D> & points,
+  std::size_t first,
+  std::size_t last,
+  tuw::LineSegment2D & segment);
 
 SupportRange refit_segment(
   const std::vector<tuw::Point2D> & points,
@@ -67,11 +83,21 @@ SupportRange refit_segment(
   if (!last || !fit_budget.take(*last - *first + 1)) {
     return kNone;
   }
+  refit_on(points, *first, *last, segment);
+  return {*first, *last};
+}
+
+void refit_on(
+  const std::vector<tuw::Point2D> & points,
+  std::size_t first,
+  std::size_t last,
+  tuw::LineSegment2D & segment)
+{
   // Regressing y on x cannot describe a run that goes more up than across: a vertical run
   // would leave the two columns dependent and collapse the segment onto an unrelated line. Such
   // runs regress x on y instead, the same fit in swapped roles.
   const bool steep = std::abs(segment.y1() - segment.y0()) > std::abs(segment.x1() - segment.x0());
-  const FittedLine line = fit_line(points, *first, *last, steep);
+  const FittedLine line = fit_line(points, first, last, steep);
   const double norm = 1.0 + line.slope * line.slope;
 
   double x0 = segment.x0();
@@ -86,7 +112,6 @@ SupportRange refit_segment(
     project(line, norm, x1, y1);
   }
   segment.set(x0, y0, x1, y1);
-  return {*first, *last};
 }
 
 }  // namespace
@@ -97,9 +122,14 @@ void refit_segments(
   WorkBudget & search_budget,
   WorkBudget & fit_budget,
   std::vector<SupportRange> * supports,
-  double shortest_wanted)
+  double shortest_wanted,
+  const std::vector<SupportRange> * known_supports)
 {
-  const EndpointLocator locator(points, kEndpointTolerance);
+  const bool known = known_supports != nullptr && known_supports->size() == segments.size();
+  std::optional<EndpointLocator> locator;
+  if (!known) {
+    locator.emplace(points, kEndpointTolerance);
+  }
   if (supports != nullptr) {
     supports->assign(segments.size(), SupportRange{kNoSupport, kNoSupport});
   }
@@ -108,8 +138,15 @@ void refit_segments(
     if (segments[i].length() < shortest_wanted - 1e-9 * std::abs(shortest_wanted)) {
       continue;
     }
-    const SupportRange support =
-      refit_segment(points, locator, segments[i], search_budget, fit_budget);
+    SupportRange support{kNoSupport, kNoSupport};
+    if (known) {
+      support = (*known_supports)[i];
+      if (fit_budget.take(support.last - support.first + 1)) {
+        refit_on(points, support.first, support.last, segments[i]);
+      }
+    } else {
+      support = refit_segment(points, *locator, segments[i], search_budget, fit_budget);
+    }
     if (search_budget.spent() || fit_budget.spent()) {
       // The segment in hand may be half done: it goes with the rest.
       segments.resize(i);

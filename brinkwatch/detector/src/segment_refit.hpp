@@ -42,6 +42,8 @@ constexpr std::size_t kNoSupport = std::numeric_limits<std::size_t>::max();
  * Segments shorter than \p shortest_wanted are left as they are (with no support): refitting
  * moves both endpoints to their feet on a line, which never makes a segment longer, so such a
  * segment cannot reach a length of \p shortest_wanted or more by it.
+ * \p known_supports, one per segment, are taken as the supports instead of searching for
+ * them (an extractor that knows where its segments came from); they must lie within \p points.
  */
 void refit_segments(
   const std::vector<tuw::Point2D> & points,
@@ -49,7 +51,8 @@ void refit_segments(
   WorkBudget & search_budget,
   WorkBudget & fit_budget,
   std::vector<SupportRange> * supports = nullptr,
-  double shortest_wanted = -std::numeric_limits<double>::infinity());
+  double shortest_wanted = -std::numeric_limits<double>::infinity(),
+  const std::vector<SupportRange> * known_supports = nullptr);
 
 }  // namespace method
 

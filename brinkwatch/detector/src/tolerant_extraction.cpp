@@ -57,7 +57,7 @@ LineFit fit_line(const std::vector<tuw::Point2D> & points, std::size_t first, st
   syy /= n;
   sxy /= n;
   const double angle = 0.5 * std::atan2(2.0 * sxy, sxx - syy);
-  const double half_spread = std::hypot((sxx - syy) / 2.0, sxy);
+  const double half_spread = std::sqrt((sxx - syy) * (sxx - syy) / 4.0 + sxy * sxy);
   const double across = (sxx + syy) / 2.0 - half_spread;
   return {std::cos(angle), std::sin(angle), std::sqrt(std::max(0.0, across))};
 }
@@ -71,33 +71,37 @@ TolerantExtractor::TolerantExtractor(const BrinkfinderParam & param)
 {
 }
 
-bool TolerantExtractor::is_breakpoint(const tuw::Point2D & a, const tuw::Point2D & b) const
+bool TolerantExtractor::is_breakpoint(
+  const tuw::Point2D & a, double range_a, const tuw::Point2D & b, double range_b) const
 {
-  // The angle between the two beams as the points show it, so that a dropped beam widens it;
-  // its sine and cosine come from the cross and dot products, without trigonometry per point.
-  const double range_a = a.radius();
-  const double range_b = b.radius();
-  const double norm = range_a * range_b;
-  if (!(norm > 0.0)) {
+  // The angle between the two beams as the points show it, so that a dropped beam widens it.
+  // Scaled by both ranges: cross = sin(gap) r_a r_b, dot = cos(gap) r_a r_b, and
+  // rest = sin(angle - gap) r_a r_b, positive while the gap is narrower than the angle.
+  const double cross = std::abs(a.x() * b.y() - a.y() * b.x());
+  const double dot = a.x() * b.x() + a.y() * b.y();
+  const double rest = sin_angle_ * dot - cos_angle_ * cross;
+  if (!(dot > cos_angle_ * range_a * range_b) || !(rest > 0.0)) {
     return true;
   }
-  const double sin_gap = std::abs(a.x() * b.y() - a.y() * b.x()) / norm;
-  const double cos_gap = (a.x() * b.x() + a.y() * b.y()) / norm;
-  // sin(angle - gap): positive while the gap is narrower than the breakpoint angle.
-  const double sin_rest = sin_angle_ * cos_gap - cos_angle_ * sin_gap;
-  if (!(cos_gap > cos_angle_) || !(sin_rest > 0.0)) {
-    return true;
-  }
-  const double allowed = range_a * sin_gap / sin_rest + 3.0 * noise_at(param_.range_noise, range_a);
-  return !(a.distanceTo(b) <= allowed);
+  // gap <= range_a cross / rest + 3 sigma, multiplied through by rest (> 0): no division.
+  const double allowed = range_a * cross + 3.0 * noise_at(param_.range_noise, range_a) * rest;
+  const double dx = b.x() - a.x();
+  const double dy = b.y() - a.y();
+  return !((dx * dx + dy * dy) * rest * rest <= allowed * allowed);
 }
 
 void TolerantExtractor::find_runs(const std::vector<tuw::Point2D> & points)
 {
   runs_.clear();
+  ranges_.resize(points.size());
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    ranges_[i] = points[i].radius();
+  }
   std::size_t first = 0;
   for (std::size_t i = 0; i < points.size(); ++i) {
-    if (i + 1 == points.size() || is_breakpoint(points[i], points[i + 1])) {
+    if (
+      i + 1 == points.size() ||
+      is_breakpoint(points[i], ranges_[i], points[i + 1], ranges_[i + 1])) {
       if (i >= first + 2) {
         runs_.emplace_back(first, i);
       }
@@ -133,18 +137,25 @@ void TolerantExtractor::split_run(const std::vector<tuw::Point2D> & points, cons
       return;
     }
     work_left_ -= idx1 - idx0;
-    const tuw::LineSegment2D chord(points[idx0], points[idx1]);
-    double d_max = 0.0;
+    // The farthest point from the chord's line by the cross product alone: no root or division
+    // per point. (Points of a run project onto its chord but for noise at its ends.)
+    const double x0 = points[idx0].x();
+    const double y0 = points[idx0].y();
+    const double dx = points[idx1].x() - x0;
+    const double dy = points[idx1].y() - y0;
+    double cross_max = 0.0;
     std::size_t idx_max = idx0;
     for (std::size_t i = idx0; i < idx1; ++i) {
-      const double d = chord.distanceTo(points[i]);
-      if (d > d_max) {
-        d_max = d;
+      const double cross = std::abs(dx * (points[i].y() - y0) - dy * (points[i].x() - x0));
+      if (cross > cross_max) {
+        cross_max = cross;
         idx_max = i;
       }
     }
+    const double length = std::sqrt(dx * dx + dy * dy);
+    const double d_max = length > 0.0 ? cross_max / length : 0.0;
     const double threshold =
-      param_.threshold_split + param_.threshold_split_per_metre * points[idx_max].radius();
+      param_.threshold_split + param_.threshold_split_per_metre * ranges_[idx_max];
     if (d_max > threshold && idx_max != idx0) {
       if (static_cast<long long>(idx_max) + min_points < static_cast<long long>(idx1)) {
         pending_.emplace_back(idx_max, idx1);
@@ -197,7 +208,9 @@ void TolerantExtractor::merge(const std::vector<tuw::Point2D> & points)
 }
 
 void TolerantExtractor::start(
-  const std::vector<tuw::Point2D> & points, std::vector<tuw::LineSegment2D> & segments)
+  const std::vector<tuw::Point2D> & points,
+  std::vector<tuw::LineSegment2D> & segments,
+  std::vector<SupportRange> * supports)
 {
   cut_short_ = false;
   found_.clear();
@@ -213,6 +226,9 @@ void TolerantExtractor::start(
   segments.reserve(segments.size() + found_.size());
   for (const IndexRange & range : found_) {
     segments.emplace_back(points[range.first], points[range.second]);
+    if (supports != nullptr) {
+      supports->push_back({range.first, range.second});
+    }
   }
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "brinkfinder/brinkfinder.hpp"
+#include "segment_refit.hpp"
 #include "tuw_geometry/linesegment2d.hpp"
 #include "tuw_geometry/point2d.hpp"
 
@@ -23,7 +24,8 @@ namespace method
  *   three times the range noise there. The neighbour-gap rule cuts a noisy edge wherever one
  *   gap is four times the one before it, which range noise of the size of the beam spacing does
  *   all the time;
- * - the split threshold grows with the range of the farthest point;
+ * - the split measures distances from the chord's line, and its threshold grows with the range
+ *   of the farthest point;
  * - adjacent segments that continue each other are merged afterwards: close enough, nearly
  *   parallel (orthogonal least-squares directions) and together close to one line (root mean
  *   square distance of their points from the line fitted through all of them).
@@ -38,8 +40,12 @@ public:
 
   explicit TolerantExtractor(const BrinkfinderParam & param);
 
-  /// Appends the segments of \p points to \p segments.
-  void start(const std::vector<tuw::Point2D> & points, std::vector<tuw::LineSegment2D> & segments);
+  /// Appends the segments of \p points to \p segments and, when given, the index ranges of
+  /// their points to \p supports.
+  void start(
+    const std::vector<tuw::Point2D> & points,
+    std::vector<tuw::LineSegment2D> & segments,
+    std::vector<SupportRange> * supports = nullptr);
 
   /// Whether the last start() stopped a stage at its work bound.
   bool cut_short() const
@@ -50,7 +56,8 @@ public:
 private:
   using IndexRange = std::pair<std::size_t, std::size_t>;
 
-  bool is_breakpoint(const tuw::Point2D & a, const tuw::Point2D & b) const;
+  bool is_breakpoint(
+    const tuw::Point2D & a, double range_a, const tuw::Point2D & b, double range_b) const;
   void find_runs(const std::vector<tuw::Point2D> & points);
   void split_run(const std::vector<tuw::Point2D> & points, const IndexRange & run);
   void merge(const std::vector<tuw::Point2D> & points);
@@ -59,6 +66,8 @@ private:
   BrinkfinderParam param_;
   double sin_angle_;
   double cos_angle_;
+  /// Distance of each point from the sensor.
+  std::vector<double> ranges_;
   std::vector<IndexRange> runs_;
   std::vector<IndexRange> pending_;
   std::vector<IndexRange> found_;

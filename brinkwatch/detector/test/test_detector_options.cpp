@@ -12,9 +12,12 @@
 #include <string>
 #include <vector>
 
+#include <Eigen/Dense>
+
 #include "brinkfinder/brinkfinder.hpp"
 #include "brinkfinder/scan_confirmation.hpp"
 #include "feature_matching.hpp"
+#include "segment_refit.hpp"
 #include "tolerant_extraction.hpp"
 #include "work_budget.hpp"
 
@@ -326,6 +329,61 @@ TEST(ScanConfirmation, ReportsWhenEnoughOfTheLastScansFoundIt)
   EXPECT_TRUE(long_window.add(true));
   long_window.reset();
   EXPECT_FALSE(long_window.add(true));
+}
+
+}  // namespace
+
+namespace
+{
+
+// The refit decomposes in place in a buffer it keeps; the fitted lines must be exactly, bit for
+// bit, those of a decomposition of a matrix of its own, for runs of every length and position.
+TEST(RefitSpeed, LeastSquaresResultsAreExactlyThoseOfAFreshDecomposition)
+{
+  std::mt19937 rng(17);
+  std::normal_distribution<double> noise(0.0, 0.02);
+  std::vector<Point2D> points;
+  for (int i = 0; i < 3000; ++i) {
+    const double t = 0.003 * i;
+    points.emplace_back(0.5 + t + noise(rng), 1.0 - 0.3 * t + noise(rng));
+  }
+  using Design = Eigen::Matrix<double, Eigen::Dynamic, 2>;
+  for (const std::size_t first : {0U, 1U, 7U, 100U}) {
+    for (const std::size_t count : {2U, 3U, 17U, 64U, 301U, 1081U, 2500U}) {
+      const std::size_t last = first + count - 1;
+      std::vector<LineSegment2D> segments{LineSegment2D(points[first], points[last])};
+      method::WorkBudget search(points.size(), 1000);
+      method::WorkBudget rows(points.size(), 1000);
+      method::refit_segments(points, segments, search, rows);
+
+      // Runs that go more up than across are fitted as x over y.
+      const bool steep = std::abs(points[last].y() - points[first].y()) >
+                         std::abs(points[last].x() - points[first].x());
+      const auto u = [&](const Point2D & p) { return steep ? p.y() : p.x(); };
+      const auto v = [&](const Point2D & p) { return steep ? p.x() : p.y(); };
+      Design design(static_cast<Eigen::Index>(count), 2);
+      Eigen::VectorXd observed(static_cast<Eigen::Index>(count));
+      for (std::size_t n = 0; n < count; ++n) {
+        design(static_cast<Eigen::Index>(n), 0) = u(points[first + n]);
+        design(static_cast<Eigen::Index>(n), 1) = 1.0;
+        observed(static_cast<Eigen::Index>(n)) = v(points[first + n]);
+      }
+      const Eigen::Vector2d line = Eigen::ColPivHouseholderQR<Design>(design).solve(observed);
+      const double k = line(0);
+      const double c = line(1);
+      const double norm = 1.0 + k * k;
+      const double u0 = ((v(points[first]) - c) * k + u(points[first])) / norm;
+      const double u1 = ((v(points[last]) - c) * k + u(points[last])) / norm;
+      const double x0 = steep ? u0 * k + c : u0;
+      const double y0 = steep ? u0 : u0 * k + c;
+      const double x1 = steep ? u1 * k + c : u1;
+      const double y1 = steep ? u1 : u1 * k + c;
+      EXPECT_EQ(segments[0].x0(), x0) << first << " " << count;
+      EXPECT_EQ(segments[0].y0(), y0) << first << " " << count;
+      EXPECT_EQ(segments[0].x1(), x1) << first << " " << count;
+      EXPECT_EQ(segments[0].y1(), y1) << first << " " << count;
+    }
+  }
 }
 
 }  // namespace
