@@ -111,9 +111,15 @@ bool Brinkfinder::run(
     return false;
   }
 
+  // Room for the segments of a typical scan at once, instead of growing step by step.
+  constexpr std::size_t kTypicalSegments = 64;
   std::vector<tuw::LineSegment2D> segments;
+  segments.reserve(kTypicalSegments);
   // The tolerant extractor knows which points each segment covers; the refit need not search.
   std::vector<SupportRange> extracted_supports;
+  if (tolerant_extractor_) {
+    extracted_supports.reserve(kTypicalSegments);
+  }
   if (tolerant_extractor_) {
     tolerant_extractor_->start(points, segments, &extracted_supports);
   } else {

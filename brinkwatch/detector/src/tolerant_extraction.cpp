@@ -176,8 +176,9 @@ void TolerantExtractor::merge(const std::vector<tuw::Point2D> & points)
   if (!(param_.merge_angle_sin > 0.0) || found_.size() < 2) {
     return;
   }
-  std::vector<IndexRange> merged;
-  merged.reserve(found_.size());
+  // Both lists are members and trade places, so their storage is kept from scan to scan.
+  std::vector<IndexRange> & merged = merged_;
+  merged.clear();
   merged.push_back(found_.front());
   for (std::size_t k = 1; k < found_.size(); ++k) {
     IndexRange & last = merged.back();

@@ -71,6 +71,7 @@ private:
   std::vector<IndexRange> runs_;
   std::vector<IndexRange> pending_;
   std::vector<IndexRange> found_;
+  std::vector<IndexRange> merged_;
   std::size_t work_left_{0};
   bool cut_short_{false};
 };

@@ -2,6 +2,8 @@
 
 #include "tuw_geometry/linesegment2d_detector.hpp"
 
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <limits>
 #include <vector>
@@ -82,6 +84,49 @@ void LineSegment2DDetector::find_connected_runs(const std::vector<Point2D> & poi
   }
 }
 
+std::size_t LineSegment2DDetector::farthest_from_chord(
+  const std::vector<Point2D> & points, std::size_t idx0, std::size_t idx1)
+{
+  // LineSegment2D::distanceTo for every point, the same arithmetic without the root: roots are
+  // monotonic, so the farthest point is found on the squares. The first farthest point wins, and
+  // two squares that differ in their last bit can share a root, so an earlier point whose square
+  // has the largest root is looked for afterwards among the few squares that close.
+  const Point2D & p0 = points[idx0];
+  const double dx = points[idx1].x() - p0.x();
+  const double dy = points[idx1].y() - p0.y();
+  const double length_sq = dx * dx + dy * dy;
+  squared_.resize(idx1 - idx0);
+  double s_max = 0.0;
+  std::size_t idx_max = idx0;
+  for (std::size_t i = idx0; i < idx1; ++i) {
+    const Point2D & p = points[i];
+    double ex = p.x() - p0.x();
+    double ey = p.y() - p0.y();
+    if (length_sq > 0.0) {
+      const double u = ((p.x() - p0.x()) * dx + (p.y() - p0.y()) * dy) / length_sq;
+      const double t = std::clamp(u, 0.0, 1.0);
+      ex = (p0.x() + t * dx) - p.x();
+      ey = (p0.y() + t * dy) - p.y();
+    }
+    const double s = ex * ex + ey * ey;
+    squared_[i - idx0] = s;
+    if (s > s_max) {
+      s_max = s;
+      idx_max = i;
+    }
+  }
+  const double d_max = std::sqrt(s_max);
+  // Squares with the same root lie within a relative 4.5e-16 of each other.
+  const double close = s_max * (1.0 - 1e-15);
+  for (std::size_t i = idx0; i < idx_max; ++i) {
+    const double s = squared_[i - idx0];
+    if (s >= close && std::sqrt(s) == d_max) {
+      return i;
+    }
+  }
+  return idx_max;
+}
+
 void LineSegment2DDetector::split_run(
   const std::vector<Point2D> & points,
   const IndexRange & run,
@@ -106,16 +151,9 @@ void LineSegment2DDetector::split_run(
     }
     work += idx1 - idx0;
     split_work_ += idx1 - idx0;
+    const std::size_t idx_max = farthest_from_chord(points, idx0, idx1);
     const LineSegment2D chord(points[idx0], points[idx1]);
-    double d_max = 0.0;
-    std::size_t idx_max = idx0;
-    for (std::size_t i = idx0; i < idx1; ++i) {
-      const double d = chord.distanceTo(points[i]);
-      if (d > d_max) {
-        d_max = d;
-        idx_max = i;
-      }
-    }
+    const double d_max = std::sqrt(squared_[idx_max - idx0]);
     if (d_max > config_.threshold_split) {
       // A split at the range's own start (only possible with a negative threshold) would hand
       // back the same range forever; such a range is dropped like any part too short to split.

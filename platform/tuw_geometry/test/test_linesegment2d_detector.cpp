@@ -362,6 +362,35 @@ TEST(LineSegment2DDetector, MatchesTheReferenceOnRandomPolylines)
   EXPECT_GT(compared_segments, 1000U);  // the polylines do produce segments
 }
 
+// The split finds its farthest point on squared distances; where several points are equally far
+// (lattice points, symmetric zigzags, scaled copies whose squares round apart but share a root)
+// the first one must still win, as with the distances themselves.
+TEST(LineSegment2DDetector, MatchesTheReferenceWhereDistancesTie)
+{
+  std::mt19937 rng(7);
+  std::uniform_int_distribution<int> offset(-3, 3);
+  std::uniform_real_distribution<double> scale(0.01, 3.0);
+  std::size_t compared_segments = 0;
+  for (int trial = 0; trial < 200; ++trial) {
+    const double unit = trial % 2 == 0 ? 0.01 : scale(rng) / 97.0;
+    std::vector<Point2D> points;
+    for (int i = 0; i < 120; ++i) {
+      points.emplace_back(unit * i, unit * offset(rng));
+    }
+    for (const double threshold_split : {0.0, 0.015, 0.025}) {
+      const LineSegment2DDetectorParameter config{false, threshold_split, 0.0, 2, 0};
+      const auto expected = ReferenceExtractor(config).run(points);
+      const auto actual = extract(points, config);
+      ASSERT_EQ(actual.size(), expected.size()) << "trial " << trial;
+      for (std::size_t i = 0; i < actual.size(); ++i) {
+        expect_segment(actual[i], expected[i].p0(), expected[i].p1());
+      }
+      compared_segments += actual.size();
+    }
+  }
+  EXPECT_GT(compared_segments, 1000U);
+}
+
 /// Beam k at angle k * pi / 2 (single precision, as scans are converted), the range falling
 /// linearly from 9.9 m to 0.05 m: a square spiral in beam order that stays one connected run and
 /// whose every split peels off a single point.

@@ -74,6 +74,10 @@ private:
   using IndexRange = std::pair<std::size_t, std::size_t>;
 
   void find_connected_runs(const std::vector<Point2D> & points);
+  /// The first index in [idx0, idx1) of a point farthest from the segment idx0 -> idx1, as
+  /// LineSegment2D::distanceTo measures it; squared_ then holds the squares of the distances.
+  std::size_t farthest_from_chord(
+    const std::vector<Point2D> & points, std::size_t idx0, std::size_t idx1);
   void split_run(
     const std::vector<Point2D> & points,
     const IndexRange & run,
@@ -83,6 +87,8 @@ private:
   std::vector<IndexRange> runs_;
   /// Ranges still to be examined by split_run, reused between calls to avoid allocations.
   std::vector<IndexRange> pending_;
+  /// Squared distances of the points of the range being split, reused between calls.
+  std::vector<double> squared_;
   std::size_t split_work_{0};
   std::size_t runs_cut_short_{0};
 };
