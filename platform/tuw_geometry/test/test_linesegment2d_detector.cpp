@@ -374,6 +374,7 @@ TEST(LineSegment2DDetector, MatchesTheReferenceWhereDistancesTie)
   for (int trial = 0; trial < 200; ++trial) {
     const double unit = trial % 2 == 0 ? 0.01 : scale(rng) / 97.0;
     std::vector<Point2D> points;
+    points.reserve(120);
     for (int i = 0; i < 120; ++i) {
       points.emplace_back(unit * i, unit * offset(rng));
     }
