@@ -48,7 +48,20 @@ FittedLine fit_line(
     observed(row) = steep ? p.x() : p.y();
   }
   const Eigen::ColPivHouseholderQR<Eigen::Ref<Design>> decomposition(design);
-  const Eigen::Vector2d solution = decomposition.solve(observed);
+  // decomposition.solve(observed), step by step as Eigen takes it, in the observations' own
+  // storage instead of a copy of them.
+  Eigen::Vector2d solution = Eigen::Vector2d::Zero();
+  const Eigen::Index pivots = decomposition.nonzeroPivots();
+  if (pivots > 0) {
+    observed.applyOnTheLeft(decomposition.householderQ().setLength(pivots).adjoint());
+    decomposition.matrixQR()
+      .topLeftCorner(pivots, pivots)
+      .template triangularView<Eigen::Upper>()
+      .solveInPlace(observed.topRows(pivots));
+    for (Eigen::Index i = 0; i < pivots; ++i) {
+      solution(decomposition.colsPermutation().indices().coeff(i)) = observed(i);
+    }
+  }
   return {solution(0), solution(1)};
 }
 
