@@ -104,7 +104,8 @@ Brinkfinder::Brinkfinder(std::shared_ptr<BrinkfinderParam> param)
 
 bool Brinkfinder::run(
   const std::vector<tuw::Point2D> & points,
-  std::shared_ptr<std::vector<visualization_msgs::msg::Marker>> markers)
+  std::shared_ptr<std::vector<visualization_msgs::msg::Marker>> markers,
+  BrinkfinderTrace * trace)
 {
   if (!param_ || !line_detector_) {
     LOG_ERROR("Brinkfinder init fail.");
@@ -168,6 +169,15 @@ bool Brinkfinder::run(
 
   if (markers) {
     append_debug_markers(segments, features, *markers);
+  }
+  if (trace) {
+    trace->suitable_count = suitable_count;
+    trace->unsafe_distance = param_->unsafe_distance;
+    trace->pairs.clear();
+    for (const FeaturePair & feature : features) {
+      trace->pairs.emplace_back(feature.first, feature.second);
+    }
+    trace->segments = std::move(segments);
   }
   return !features.empty();
 }

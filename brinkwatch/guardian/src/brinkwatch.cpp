@@ -378,15 +378,21 @@ bool BrinkwatchImpl::keeps_sample(float range, float intensity) const
          range < max_range;
 }
 
-void BrinkwatchImpl::laser_callback(std::shared_ptr<sensor_msgs::msg::LaserScan> scan)
+bool BrinkwatchImpl::check_scan(
+  const std::shared_ptr<sensor_msgs::msg::LaserScan> & scan,
+  const std::shared_ptr<std::vector<visualization_msgs::msg::Marker>> & markers,
+  ScanTrace * trace)
 {
+  if (trace) {
+    *trace = ScanTrace();
+  }
   if (!detector || !detector_ready) {
     LOG_ERROR("SafeGuardianNode configure error");
-    return;
+    return false;
   }
   if (scan->ranges.size() > static_cast<std::uint64_t>(max_scan_beams)) {
     warn_scan_too_long(scan->ranges.size(), max_scan_beams);
-    return;
+    return false;
   }
   // Such scans are handled like any other and simply show no feature; the lines say why.
   for (const auto & warning : blind_scan_warnings.due(*scan)) {
@@ -398,21 +404,36 @@ void BrinkwatchImpl::laser_callback(std::shared_ptr<sensor_msgs::msg::LaserScan>
     scan, points, [this](float range, float intensity) { return keeps_sample(range, intensity); });
 
   bool nearby_feature = false;
-  if (debug) {
-    auto markers = std::make_shared<std::vector<visualization_msgs::msg::Marker>>();
+  if (!trace) {
     nearby_feature = detector->run(points, markers);
-    if (marker_publisher) {
-      for (auto & marker : *markers) {
-        marker.header = scan->header;
-        marker_publisher->publish(marker);
-      }
-    }
   } else {
-    nearby_feature = detector->run(points, nullptr);
+    method::BrinkfinderTrace detection;
+    nearby_feature = detector->run(points, markers, &detection);
+    trace->checked = true;
+    trace->points = std::move(points);
+    trace->segments = std::move(detection.segments);
+    trace->suitable_count = detection.suitable_count;
+    trace->pairs = std::move(detection.pairs);
+    trace->unsafe_distance = detection.unsafe_distance;
+  }
+  // With the default 1 of 1 every scan stands alone.
+  return confirmation.add(nearby_feature);
+}
+
+void BrinkwatchImpl::laser_callback(std::shared_ptr<sensor_msgs::msg::LaserScan> scan)
+{
+  std::shared_ptr<std::vector<visualization_msgs::msg::Marker>> markers;
+  if (debug) {
+    markers = std::make_shared<std::vector<visualization_msgs::msg::Marker>>();
+  }
+  const bool nearby_feature = check_scan(scan, markers, nullptr);
+  if (markers && marker_publisher) {
+    for (auto & marker : *markers) {
+      marker.header = scan->header;
+      marker_publisher->publish(marker);
+    }
   }
 
-  // With the default 1 of 1 every scan stands alone.
-  nearby_feature = confirmation.add(nearby_feature);
   if (!nearby_feature || !enable_pub_exception) {
     return;
   }

@@ -7,10 +7,12 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "blind_scan_warnings.hpp"
 #include "brinkfinder/brinkfinder.hpp"
 #include "brinkfinder/scan_confirmation.hpp"
+#include "brinkwatch/scan_trace.hpp"
 #include "quorvane_protocol/msg/exception_handle.hpp"
 #include "rclcpp/node_interfaces/node_parameters_interface.hpp"
 #include "rclcpp/node_interfaces/node_topics_interface.hpp"
@@ -45,6 +47,13 @@ public:
   bool on_activate();
   bool on_deactivate();
   bool on_cleanup();
+
+  /// The scan path up to the verdict: checks, sample window, detector. Publishes nothing.
+  /// \return true if a nearby feature was found
+  bool check_scan(
+    const std::shared_ptr<sensor_msgs::msg::LaserScan> & scan,
+    const std::shared_ptr<std::vector<visualization_msgs::msg::Marker>> & markers,
+    ScanTrace * trace);
 
 private:
   void laser_callback(std::shared_ptr<sensor_msgs::msg::LaserScan> scan);

@@ -48,4 +48,9 @@ bool Brinkwatch::on_cleanup()
   return impl->on_cleanup();
 }
 
+bool Brinkwatch::check_scan(std::shared_ptr<sensor_msgs::msg::LaserScan> scan, ScanTrace * trace)
+{
+  return impl->check_scan(scan, nullptr, trace);
+}
+
 }  // namespace safe_guardian

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "brinkfinder/visibility_control.hpp"
@@ -73,6 +74,19 @@ struct BrinkfinderParam
   bool observed_ends{false};
 };
 
+/// What one run found at each stage, for tools that show the detector's work.
+struct BrinkfinderTrace
+{
+  /// Every extracted segment after the refit, those of the expected length first.
+  std::vector<tuw::LineSegment2D> segments;
+  /// How many segments, from the front of `segments`, have the expected length.
+  std::int32_t suitable_count{0};
+  /// The edge pairs that made a feature.
+  std::vector<std::pair<tuw::LineSegment2D, tuw::LineSegment2D>> pairs;
+  /// The unsafe distance the run matched against.
+  double unsafe_distance{0.0};
+};
+
 /// Looks for an escalator in one scan: two straight edges of the expected length, parallel, a
 /// plausible distance apart, one of them close to the sensor.
 /**
@@ -90,12 +104,14 @@ public:
    * \param[in] points scan points in the order of their beams; may be empty
    * \param[in,out] markers when set, a line-list marker of all segments and, if a feature was
    *   found, one of the feature edges are appended; existing entries are left alone
+   * \param[out] trace when set, receives the segments and pairs of this run
    * \return true if at least one feature pair was found; false otherwise and when the detector
    *   was built without a parameter record
    */
   bool run(
     const std::vector<tuw::Point2D> & points,
-    std::shared_ptr<std::vector<visualization_msgs::msg::Marker>> markers);
+    std::shared_ptr<std::vector<visualization_msgs::msg::Marker>> markers,
+    BrinkfinderTrace * trace = nullptr);
 
 private:
   std::shared_ptr<BrinkfinderParam> param_;

@@ -5,11 +5,13 @@
 
 #include <memory>
 
+#include "brinkwatch/scan_trace.hpp"
 #include "brinkwatch/visibility_control.hpp"
 #include "rclcpp/node.hpp"
 #include "rclcpp/node_interfaces/node_parameters_interface.hpp"
 #include "rclcpp/node_interfaces/node_topics_interface.hpp"
 #include "rclcpp_lifecycle/lifecycle_node.hpp"
+#include "sensor_msgs/msg/laser_scan.hpp"
 
 namespace safe_guardian
 {
@@ -49,6 +51,16 @@ public:
   bool on_deactivate();
   /// Releases the detector; scans arriving afterwards are rejected.
   bool on_cleanup();
+
+  /// Runs the scan path of a delivered scan on \p scan, without publishing or stopping.
+  /**
+   * The same checks, sample window, detector and confirmation over the last scans as the
+   * subscription's callback, for tools that replay recorded scans offline, in order. Needs a
+   * completed on_configure, as a delivered scan does.
+   * \param[out] trace when set, receives what each stage saw
+   * \return true if a nearby escalator feature was found (and confirmed)
+   */
+  bool check_scan(std::shared_ptr<sensor_msgs::msg::LaserScan> scan, ScanTrace * trace = nullptr);
 
 private:
   std::unique_ptr<BrinkwatchImpl> impl;
