@@ -21,6 +21,8 @@ packages=(
   libspdlog-dev libfmt-dev libeigen3-dev libsystemd-dev systemd libyaml-cpp-dev
   # rosbag2's storage and message compression
   libsqlite3-dev libzstd-dev
+  # brinkwatch_replay's pictures
+  libcairo2-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   # the house checks that make test runs
   clang-format clang-tidy

@@ -26,6 +26,8 @@ set(BRINKWATCH_TEST_DOMAINS
   brinkwatch_node/test_parameter_warnings   62
   brinkwatch_node/test_ros_conventions      63
   brinkwatch_attacks/test_attacks           67
+  brinkwatch_replay/test_replay_matches_node  71
+  brinkwatch_replay/test_replay_real_log      72
   ros2cli/test_ros2_tool           80
   ros2cli/test_ros2_run            81
   ros2cli/test_ros2_bag            83

@@ -6,14 +6,16 @@
 // line on /scan, stamped and stored at the scan's recorded time, so that real scans play into
 // the guardian as a robot's recording does.
 //
-// Usage: scan_log_to_bag LOG BAG [--topic /scan] [--frame-id laser]
+// Usage: scan_log_to_bag LOG BAG [--topic /scan] [--frame-id laser] [--intensity VALUE]
 
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,11 +33,13 @@ namespace
 constexpr std::size_t kMaxLineBytes = std::size_t{4} << 20;
 
 constexpr const char * kUsage =
-  "usage: scan_log_to_bag LOG BAG [--topic TOPIC] [--frame-id FRAME]\n"
+  "usage: scan_log_to_bag LOG BAG [--topic TOPIC] [--frame-id FRAME] [--intensity VALUE]\n"
   "  LOG    a scan log (*.scans.txt): one scan per line\n"
   "  BAG    the bag directory to create (rosbag2, sqlite3)\n"
   "  --topic TOPIC     topic of the scans (default: /scan)\n"
-  "  --frame-id FRAME  frame_id of the scans (default: laser)\n";
+  "  --frame-id FRAME  frame_id of the scans (default: laser)\n"
+  "  --intensity VALUE every sample of a log without intensities gets this one (default: none;\n"
+  "                    the guardian drops samples without an intensity)\n";
 
 struct Arguments
 {
@@ -43,6 +47,7 @@ struct Arguments
   std::string bag;
   std::string topic = "/scan";
   std::string frame_id = "laser";
+  std::optional<float> intensity;
 };
 
 bool parse_arguments(int argc, char ** argv, Arguments & arguments)
@@ -50,7 +55,14 @@ bool parse_arguments(int argc, char ** argv, Arguments & arguments)
   std::vector<std::string> positionals;
   for (int i = 1; i < argc; ++i) {
     const std::string word = argv[i];
-    if ((word == "--topic" || word == "--frame-id") && i + 1 < argc) {
+    if (word == "--intensity" && i + 1 < argc) {
+      char * end = nullptr;
+      const float value = std::strtof(argv[++i], &end);
+      if (end == argv[i] || *end != '\0' || !std::isfinite(value)) {
+        return false;
+      }
+      arguments.intensity = value;
+    } else if ((word == "--topic" || word == "--frame-id") && i + 1 < argc) {
       (word == "--topic" ? arguments.topic : arguments.frame_id) = argv[++i];
     } else if (word == "--ros-args") {
       break;  // started by `ros2 run` with ROS arguments: they mean nothing here
@@ -137,6 +149,9 @@ int main(int argc, char ** argv)
       }
       sensor_msgs::msg::LaserScan scan;
       brinkwatch_scenes::fill_laser_scan(logged->scan, scan);
+      if (arguments.intensity && scan.intensities.empty()) {
+        scan.intensities.assign(scan.ranges.size(), *arguments.intensity);
+      }
       const auto stamp_ns = static_cast<int64_t>(std::llround(logged->stamp * 1e9));
       scan.header.stamp.sec = static_cast<int32_t>(stamp_ns / 1000000000);
       scan.header.stamp.nanosec = static_cast<uint32_t>(stamp_ns % 1000000000);
