@@ -7,6 +7,7 @@
 #   make bench  optimised build, then the benchmarks; figures also go to bench-results.json
 #               (BENCH_ARGS=--long soaks the guardian for 10 minutes instead of one)
 #   make fuzz   clang/libFuzzer build, then every fuzz harness for FUZZ_SECONDS in all
+#   make pictures  optimised build, then the README's pictures redrawn by brinkwatch_replay
 
 SHELL := /bin/bash
 PYTHON := /usr/bin/python3
@@ -16,7 +17,7 @@ FUZZ_SECONDS ?= 300
 
 COMMON_CMAKE_ARGS := -DPython3_EXECUTABLE=$(PYTHON) -DCMAKE_EXPORT_COMPILE_COMMANDS=ON
 
-.PHONY: all deps fuzz-deps build build-test build-fuzz run test bench fuzz format clean
+.PHONY: all deps fuzz-deps build build-test build-fuzz run test bench fuzz pictures format clean
 
 all: build
 
@@ -58,6 +59,9 @@ test: build-test
 
 bench: build
 	tools/scripts/run-bench.sh install/release bench-results.json $(BENCH_ARGS)
+
+pictures: build
+	tools/scripts/make-pictures.sh install/release docs/pictures
 
 fuzz: build-fuzz
 	tools/scripts/run-fuzz.sh install/fuzz tools/brinkwatch_fuzz/corpus $(FUZZ_SECONDS)

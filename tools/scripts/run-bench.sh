@@ -81,3 +81,14 @@ merge <"$work/soak.txt"
 bench_bag=$(bench_program bench_bag)
 "$bench_bag" >"$work/bag.txt"
 merge <"$work/bag.txt"
+
+# --- replay: brinkwatch_replay over a real log as a bag: reading, decoding, the guardian -------
+replay_work="$work/replay"
+mkdir -p "$replay_work"
+"$install_base/brinkwatch_scan_replay/lib/brinkwatch_scan_replay/scan_log_to_bag" \
+  "$here/../../../shared/data/laser-logs/radish_intel.scans.txt" "$replay_work/intel" --intensity 500 >/dev/null
+SPDLOG_STDOUT=false SPDLOG_SYSTEMD=false SPDLOG_LEVEL=info ROS_DOMAIN_ID=153 ROS_LOCALHOST_ONLY=1 \
+  "$install_base/brinkwatch_replay/lib/brinkwatch_replay/brinkwatch_replay" "$replay_work/intel" \
+  --out "$replay_work/out" >"$work/replay.txt"
+sed -n 's/^replay: [0-9]* scans in [0-9.]* s, \([0-9]*\) scans\/s.*/replay_scans_per_s \1/p' \
+  "$work/replay.txt" | merge

@@ -49,3 +49,15 @@ kill -INT "$node_pid"
 wait "$node_pid"
 echo "== brinkwatch_node exited with $?"
 node_pid=""
+
+# The same approach as a bag (the same scans, generated again), replayed offline through the
+# guardian's own scan path: the scan that triggered the report, drawn.
+echo "== drawing the scan that triggered the report (brinkwatch_replay)"
+out_dir=${DEMO_OUT:-demo-replay}
+bag_dir=$(mktemp -d)
+trap 'stop; rm -rf "$bag_dir"' EXIT
+"$install_base/brinkwatch_scan_replay/lib/brinkwatch_scan_replay/scan_replay" --ros-args \
+  -p bag:="$bag_dir/approach" -p topic:=/scan
+"$install_base/brinkwatch_replay/lib/brinkwatch_replay/brinkwatch_replay" "$bag_dir/approach" \
+  --params-file "$install_base/brinkwatch_node/share/brinkwatch_node/config/demo.yaml" \
+  --out "$out_dir" --draw first

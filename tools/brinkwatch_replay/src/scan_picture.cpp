@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "picture_files.hpp"
 #include "scan_row.hpp"
@@ -228,17 +229,22 @@ ScanView::ScanView(double extent_m)
 ScanView fit_view(const safe_guardian::ScanTrace & trace)
 {
   double extent = 1.1 * trace.unsafe_distance;
-  auto include = [&extent](const tuw::Point2D & point) {
-    if (finite(point)) {
-      extent = std::max({extent, std::abs(point.x()), std::abs(point.y())});
-    }
+  auto reach = [](const tuw::Point2D & point) {
+    return finite(point) ? std::max(std::abs(point.x()), std::abs(point.y())) : 0.0;
   };
-  for (const auto & point : trace.points) {
-    include(point);
-  }
   for (const auto & segment : trace.segments) {
-    include(segment.p0());
-    include(segment.p1());
+    extent = std::max({extent, reach(segment.p0()), reach(segment.p1())});
+  }
+  // A few stray far points would shrink the room to a corner: they may fall outside the view.
+  std::vector<double> reaches;
+  reaches.reserve(trace.points.size());
+  for (const auto & point : trace.points) {
+    reaches.push_back(reach(point));
+  }
+  if (!reaches.empty()) {
+    const auto most = reaches.begin() + static_cast<std::ptrdiff_t>(reaches.size() * 95 / 100);
+    std::nth_element(reaches.begin(), most, reaches.end());
+    extent = std::max(extent, *most);
   }
   return ScanView(extent * 1.05);
 }

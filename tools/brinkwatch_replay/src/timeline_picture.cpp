@@ -102,7 +102,8 @@ void draw_timeline(cairo_t * cr, const std::string & title, const std::vector<Sc
   draw_series(cr, rows, x_of_scan, y_per_count, false);
   draw_series(cr, rows, x_of_scan, y_per_count, true);
 
-  // The verdict band: one column per scan.
+  // The verdict band: one column per scan, edge to edge without seams between them.
+  cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
   for (std::size_t i = 0; i < rows.size(); ++i) {
     if (!rows[i].checked) {
       cairo_set_source_rgb(cr, 0.6, 0.6, 0.6);
@@ -119,6 +120,7 @@ void draw_timeline(cairo_t * cr, const std::string & title, const std::vector<Sc
       kBandBottom - kBandTop);
     cairo_fill(cr);
   }
+  cairo_set_antialias(cr, CAIRO_ANTIALIAS_DEFAULT);
   cairo_set_source_rgb(cr, 0.3, 0.3, 0.3);
   draw_text(cr, kLeft - 6.0, kBandBottom - 7.0, "verdict", 1.0);
 
