@@ -194,6 +194,11 @@ rclcpp::node_interfaces::NodeBaseInterface::SharedPtr LifecycleNode::get_node_ba
   return node_->get_node_base_interface();
 }
 
+rclcpp::node_interfaces::NodeTimersInterface::SharedPtr LifecycleNode::get_node_timers_interface()
+{
+  return node_->get_node_timers_interface();
+}
+
 rclcpp::node_interfaces::NodeTopicsInterface::SharedPtr LifecycleNode::get_node_topics_interface()
 {
   return node_->get_node_topics_interface();

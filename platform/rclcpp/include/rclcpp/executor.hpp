@@ -22,6 +22,7 @@
 #include "rclcpp/future_return_code.hpp"
 #include "rclcpp/macros.hpp"
 #include "rclcpp/node_interfaces/node_base_interface.hpp"
+#include "rclcpp/timer.hpp"
 #include "rclcpp/utilities.hpp"
 #include "rclcpp/visibility_control.hpp"
 #include "rcpputils/scope_exit.hpp"
@@ -31,8 +32,9 @@ namespace rclcpp
 
 class Node;
 
-/// Waits on the DDS read conditions of its nodes' subscriptions, services and clients and runs
-/// their callbacks on the spinning thread, one at a time. Ready executables take turns: each
+/// Waits on the DDS read conditions of its nodes' subscriptions, services and clients, and for
+/// the next due timer, and runs their callbacks on the spinning thread, one at a time. Due timers
+/// run first in a round. Ready executables take turns: each
 /// handles one item (message, request, reply) per turn, and a round that may run only some of
 /// them starts after the one that ran last. Nodes and their executables are held
 /// weakly; an executable is held strongly only while its callback runs, so an owner may drop it
@@ -111,6 +113,10 @@ protected:
 
 private:
   void refresh_attachments();
+  /// `timeout` shortened to the time left before the first timer is due.
+  std::chrono::nanoseconds until_next_timer(std::chrono::nanoseconds timeout);
+  /// Runs the due timers, at most `max_executions`; returns how many ran.
+  size_t execute_due_timers(size_t max_executions);
 
   std::shared_ptr<detail::GuardCondition> interrupt_guard_;
   detail::WaitSet wait_set_;
@@ -129,6 +135,7 @@ private:
   std::unordered_map<int32_t, rclcpp::node_interfaces::NodeBaseInterface::WeakPtr> attached_nodes_;
   std::vector<intptr_t> triggered_;
   std::vector<Attached> ready_;
+  std::vector<rclcpp::TimerBase::WeakPtr> timers_;
   // Turn of the executable that ran last: the next wait starts after it, so that a busy one
   // (a service flooded with requests) cannot keep the others waiting when only one may run.
   int32_t last_turn_ = 0;

@@ -13,6 +13,7 @@
 #include "rclcpp/create_publisher.hpp"
 #include "rclcpp/create_service.hpp"
 #include "rclcpp/create_subscription.hpp"
+#include "rclcpp/create_timer.hpp"
 #include "rclcpp/exceptions.hpp"
 
 #ifndef RCLCPP__NODE_HPP_
@@ -21,6 +22,16 @@
 
 namespace rclcpp
 {
+
+template<typename DurationRepT, typename DurationT, typename CallbackT>
+typename rclcpp::WallTimer<CallbackT>::SharedPtr Node::create_wall_timer(
+  std::chrono::duration<DurationRepT, DurationT> period,
+  CallbackT callback,
+  rclcpp::CallbackGroup::SharedPtr group)
+{
+  return rclcpp::create_wall_timer(
+    period, std::move(callback), group, node_base_.get(), node_timers_.get());
+}
 
 template<typename MessageT, typename AllocatorT, typename PublisherT>
 std::shared_ptr<PublisherT> Node::create_publisher(

@@ -159,7 +159,11 @@ void Executor::refresh_attachments()
 
   std::unordered_map<int32_t, rclcpp::node_interfaces::NodeBaseInterface::WeakPtr> wanted_nodes;
   std::unordered_map<int32_t, Attached> wanted_executables;
+  timers_.clear();
   for (const auto & node : nodes) {
+    for (const auto & timer : node->get_timers()) {
+      timers_.push_back(timer);
+    }
     wanted_nodes.emplace(node->get_notify_guard_condition().handle(), node);
     for (const auto & executable : node->get_executables()) {
       const std::vector<int32_t> entities = executable->wait_entities();
@@ -199,7 +203,8 @@ void Executor::wait_and_execute(std::chrono::nanoseconds timeout, size_t max_exe
   if (attachments_stale_) {
     refresh_attachments();
   }
-  wait_set_.wait(timeout, triggered_);
+  wait_set_.wait(until_next_timer(timeout), triggered_);
+  size_t executed = execute_due_timers(max_executions);
   ready_.clear();
   for (intptr_t key : triggered_) {
     if (key < 0) {
@@ -233,7 +238,6 @@ void Executor::wait_and_execute(std::chrono::nanoseconds timeout, size_t max_exe
     ready_.begin(),
     std::upper_bound(ready_.begin(), ready_.end(), Attached{{}, last_turn_}, by_turn),
     ready_.end());
-  size_t executed = 0;
   for (const auto & attached : ready_) {
     if (executed >= max_executions || !spinning.load()) {
       break;
@@ -245,6 +249,37 @@ void Executor::wait_and_execute(std::chrono::nanoseconds timeout, size_t max_exe
       last_turn_ = attached.turn;
     }
   }
+}
+
+std::chrono::nanoseconds Executor::until_next_timer(std::chrono::nanoseconds timeout)
+{
+  for (const auto & weak : timers_) {
+    auto timer = weak.lock();
+    if (!timer || timer->is_canceled()) {
+      continue;
+    }
+    const auto left = std::max(std::chrono::nanoseconds(0), timer->time_until_trigger());
+    if (timeout.count() < 0 || left < timeout) {
+      timeout = left;
+    }
+  }
+  return timeout;
+}
+
+size_t Executor::execute_due_timers(size_t max_executions)
+{
+  size_t executed = 0;
+  for (const auto & weak : timers_) {
+    if (executed >= max_executions || !spinning.load()) {
+      break;
+    }
+    // Held strongly only while its callback runs, as the other executables are.
+    if (auto timer = weak.lock(); timer && timer->call()) {
+      timer->execute_callback();
+      ++executed;
+    }
+  }
+  return executed;
 }
 
 }  // namespace rclcpp

@@ -17,6 +17,7 @@
 #include "rclcpp/node_interfaces/node_graph.hpp"
 #include "rclcpp/node_interfaces/node_parameters.hpp"
 #include "rclcpp/node_interfaces/node_services.hpp"
+#include "rclcpp/node_interfaces/node_timers.hpp"
 #include "rclcpp/node_interfaces/node_topics.hpp"
 #include "rosout.hpp"
 #include "time_source.hpp"
@@ -57,6 +58,7 @@ Node::Node(
   node_graph_ = std::make_shared<node_interfaces::NodeGraph>(node_base_.get());
   node_topics_ = std::make_shared<node_interfaces::NodeTopics>(node_base_.get());
   node_services_ = std::make_shared<node_interfaces::NodeServices>(node_base_.get());
+  node_timers_ = std::make_shared<node_interfaces::NodeTimers>(node_base_.get());
   if (options.enable_rosout() && detail::rosout_logs_enabled()) {
     rosout_ = std::make_unique<detail::RosoutRegistration>(
       get_logger().get_name(),
@@ -99,6 +101,7 @@ Node::~Node()
   rosout_.reset();
   node_parameters_.reset();
   node_services_.reset();
+  node_timers_.reset();
   node_topics_.reset();
 }
 
@@ -267,6 +270,11 @@ rclcpp::node_interfaces::NodeTopicsInterface::SharedPtr Node::get_node_topics_in
 rclcpp::node_interfaces::NodeServicesInterface::SharedPtr Node::get_node_services_interface()
 {
   return node_services_;
+}
+
+rclcpp::node_interfaces::NodeTimersInterface::SharedPtr Node::get_node_timers_interface()
+{
+  return node_timers_;
 }
 
 rclcpp::node_interfaces::NodeParametersInterface::SharedPtr Node::get_node_parameters_interface()

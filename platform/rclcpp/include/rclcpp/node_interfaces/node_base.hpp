@@ -47,6 +47,8 @@ public:
   detail::GuardCondition & get_notify_guard_condition() override;
   void add_executable(const std::shared_ptr<detail::Executable> & executable) override;
   std::vector<std::shared_ptr<detail::Executable>> get_executables() override;
+  void add_timer(const std::shared_ptr<rclcpp::TimerBase> & timer) override;
+  std::vector<std::shared_ptr<rclcpp::TimerBase>> get_timers() override;
 
   /// The parameter flags of the global (if used) then the node's own arguments, in order, e.g.
   /// {"-p", "a:=1", "--params-file", "/x.yaml"}.

@@ -23,6 +23,8 @@ class Executable;
 class GuardCondition;
 }  // namespace detail
 
+class TimerBase;
+
 namespace node_interfaces
 {
 
@@ -59,6 +61,10 @@ public:
   virtual void add_executable(const std::shared_ptr<detail::Executable> & executable) = 0;
   /// The node's executables that are still alive.
   virtual std::vector<std::shared_ptr<detail::Executable>> get_executables() = 0;
+  /// Registers a timer with the node, weakly like an executable.
+  virtual void add_timer(const std::shared_ptr<rclcpp::TimerBase> & timer) = 0;
+  /// The node's timers that are still alive.
+  virtual std::vector<std::shared_ptr<rclcpp::TimerBase>> get_timers() = 0;
 };
 
 }  // namespace node_interfaces

@@ -16,6 +16,7 @@
 #include "rclcpp/detail/executable.hpp"
 #include "rclcpp/detail/wait_set.hpp"
 #include "rclcpp/exceptions.hpp"
+#include "rclcpp/timer.hpp"
 
 namespace rclcpp
 {
@@ -36,6 +37,7 @@ struct NodeBase::Impl
   detail::GuardCondition notify_guard_condition;
   std::mutex executables_mutex;
   std::vector<std::weak_ptr<detail::Executable>> executables;
+  std::vector<std::weak_ptr<rclcpp::TimerBase>> timers;
 
   const detail::RosArguments * global_arguments() const
   {
@@ -183,6 +185,34 @@ std::vector<std::shared_ptr<detail::Executable>> NodeBase::get_executables()
   for (const auto & weak : impl_->executables) {
     if (auto executable = weak.lock()) {
       alive.push_back(executable);
+    }
+  }
+  return alive;
+}
+
+void NodeBase::add_timer(const std::shared_ptr<rclcpp::TimerBase> & timer)
+{
+  {
+    std::lock_guard<std::mutex> lock(impl_->executables_mutex);
+    auto & list = impl_->timers;
+    list.erase(
+      std::remove_if(
+        list.begin(),
+        list.end(),
+        [](const std::weak_ptr<rclcpp::TimerBase> & t) { return t.expired(); }),
+      list.end());
+    list.push_back(timer);
+  }
+  impl_->notify_guard_condition.trigger();
+}
+
+std::vector<std::shared_ptr<rclcpp::TimerBase>> NodeBase::get_timers()
+{
+  std::lock_guard<std::mutex> lock(impl_->executables_mutex);
+  std::vector<std::shared_ptr<rclcpp::TimerBase>> alive;
+  for (const auto & weak : impl_->timers) {
+    if (auto timer = weak.lock()) {
+      alive.push_back(timer);
     }
   }
   return alive;
