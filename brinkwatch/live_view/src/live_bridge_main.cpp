@@ -1,0 +1,208 @@
+// SPDX-License-Identifier: Apache-2.0
+// live_bridge: the live view's server for any topics of the graph whose types it knows.
+//   ros2 run brinkwatch_live_view live_bridge [--port 8765] [--address 127.0.0.1] TOPIC...
+
+#include <chrono>
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <iostream>
+#include <map>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "brinkwatch_live_view/page.hpp"
+#include "brinkwatch_live_view/ros_channels.hpp"
+#include "brinkwatch_live_view/server.hpp"
+#include "diagnostic_msgs/msg/diagnostic_array.hpp"
+#include "quorvane_protocol/msg/exception_handle.hpp"
+#include "rcl_interfaces/msg/log.hpp"
+#include "rclcpp/rclcpp.hpp"
+#include "sensor_msgs/msg/laser_scan.hpp"
+#include "std_msgs/msg/string.hpp"
+#include "visualization_msgs/msg/marker.hpp"
+
+namespace
+{
+
+using Subscriptions = std::vector<std::shared_ptr<rclcpp::SubscriptionBase>>;
+
+/// What the bridge needs to serve one message type: its channel, and a subscription that offers
+/// every message it takes to the server.
+struct Bridgeable
+{
+  std::function<live_view::ChannelSpec(const std::string & topic)> channel;
+  std::function<std::shared_ptr<rclcpp::SubscriptionBase>(
+    rclcpp::Node & node, const std::string & topic, live_view::Server & server, std::size_t index)>
+    subscribe;
+};
+
+std::uint64_t now_ns()
+{
+  return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                      std::chrono::system_clock::now().time_since_epoch())
+                                      .count());
+}
+
+template<typename MessageT>
+Bridgeable bridgeable()
+{
+  return Bridgeable{
+    [](const std::string & topic) { return live_view::ros_channel<MessageT>(topic); },
+    [](
+      rclcpp::Node & node,
+      const std::string & topic,
+      live_view::Server & server,
+      std::size_t index) {
+      // Best effort matches reliable and best-effort publishers alike; only the newest counts.
+      return node.create_subscription<MessageT>(
+        topic, rclcpp::SensorDataQoS(), [&server, index](std::shared_ptr<const MessageT> message) {
+          server.offer(index, message, now_ns());
+        });
+    }};
+}
+
+/// The types the bridge was built with, by ROS name.
+const std::map<std::string, Bridgeable> & known_types()
+{
+  static const std::map<std::string, Bridgeable> types{
+    {"sensor_msgs/msg/LaserScan", bridgeable<sensor_msgs::msg::LaserScan>()},
+    {"visualization_msgs/msg/Marker", bridgeable<visualization_msgs::msg::Marker>()},
+    {"diagnostic_msgs/msg/DiagnosticArray", bridgeable<diagnostic_msgs::msg::DiagnosticArray>()},
+    {"quorvane_protocol/msg/ExceptionHandle",
+     bridgeable<quorvane_protocol::msg::ExceptionHandle>()},
+    {"rcl_interfaces/msg/Log", bridgeable<rcl_interfaces::msg::Log>()},
+    {"std_msgs/msg/String", bridgeable<std_msgs::msg::String>()},
+  };
+  return types;
+}
+
+int usage(const std::string & problem)
+{
+  std::cerr << "live_bridge: " << problem << "\n"
+            << "usage: live_bridge [--port N] [--address A] TOPIC...\n"
+            << "  serves the topics on the Foxglove WebSocket protocol and a page, read-only;\n"
+            << "  --port defaults to 8765, --address to 127.0.0.1 (the protocol has no "
+               "authentication)\n  types served:";
+  for (const auto & [name, unused] : known_types()) {
+    std::cerr << " " << name;
+  }
+  std::cerr << std::endl;
+  return 2;
+}
+
+int run(int argc, char ** argv)
+{
+  rclcpp::init(argc, argv);
+  const auto arguments = rclcpp::remove_ros_arguments(argc, argv);
+  live_view::ServerOptions options;
+  options.port = 8765;
+  options.page = live_view::page_html();
+  options.name = "brinkwatch live_bridge";
+  std::vector<std::string> topics;
+  for (std::size_t i = 1; i < arguments.size(); ++i) {
+    const std::string & argument = arguments[i];
+    if ((argument == "--port" || argument == "--address") && i + 1 < arguments.size()) {
+      const std::string & value = arguments[++i];
+      if (argument == "--address") {
+        options.address = value;
+        continue;
+      }
+      std::size_t used = 0;
+      int port = -1;
+      try {
+        port = std::stoi(value, &used);
+      } catch (const std::exception &) {
+      }
+      if (used != value.size() || port < 1 || port > 65535) {
+        return usage("--port takes 1 to 65535, not '" + value + "'");
+      }
+      options.port = static_cast<std::uint16_t>(port);
+    } else if (!argument.empty() && argument[0] == '-') {
+      return usage("unknown option '" + argument + "'");
+    } else {
+      topics.push_back(argument);
+    }
+  }
+  if (topics.empty()) {
+    return usage("no topic given");
+  }
+
+  auto node = std::make_shared<rclcpp::Node>("live_bridge");
+  // A topic's type is known once one of its endpoints is discovered; wait a little for them.
+  std::vector<std::pair<std::string, std::string>> served;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  std::vector<std::string> resolved;
+  resolved.reserve(topics.size());
+  for (const auto & topic : topics) {
+    resolved.push_back(node->get_node_topics_interface()->resolve_topic_name(topic));
+  }
+  std::map<std::string, std::vector<std::string>> graph;
+  for (;;) {
+    graph = node->get_topic_names_and_types();
+    bool all = true;
+    for (const auto & topic : resolved) {
+      all = all && graph.count(topic) != 0;
+    }
+    if (all || std::chrono::steady_clock::now() >= deadline) {
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  std::vector<live_view::ChannelSpec> channels;
+  std::vector<const Bridgeable *> bridges;
+  for (const auto & topic : resolved) {
+    const auto found = graph.find(topic);
+    if (found == graph.end() || found->second.empty()) {
+      RCLCPP_WARN(node->get_logger(), "%s: not in the graph, not served", topic.c_str());
+      continue;
+    }
+    const std::string & type = found->second.front();
+    const auto known = known_types().find(type);
+    if (known == known_types().end()) {
+      RCLCPP_WARN(node->get_logger(), "%s: type %s is not served", topic.c_str(), type.c_str());
+      continue;
+    }
+    channels.push_back(known->second.channel(topic));
+    bridges.push_back(&known->second);
+    served.emplace_back(topic, type);
+  }
+  if (served.empty()) {
+    RCLCPP_ERROR(node->get_logger(), "none of the topics can be served");
+    rclcpp::shutdown();
+    return 1;
+  }
+  live_view::Server server(options, std::move(channels));
+  Subscriptions subscriptions;
+  for (std::size_t i = 0; i < served.size(); ++i) {
+    subscriptions.push_back(bridges[i]->subscribe(*node, served[i].first, server, i));
+    RCLCPP_INFO(
+      node->get_logger(), "serving %s (%s)", served[i].first.c_str(), served[i].second.c_str());
+  }
+  RCLCPP_INFO(
+    node->get_logger(),
+    "live view on http://%s:%u/ (Foxglove WebSocket on the same port)",
+    options.address.c_str(),
+    static_cast<unsigned>(server.port()));
+  rclcpp::spin(node);
+  subscriptions.clear();
+  rclcpp::shutdown();
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char ** argv)
+{
+  try {
+    return run(argc, argv);
+  } catch (const std::exception & error) {
+    std::cerr << "live_bridge: " << error.what() << std::endl;
+    if (rclcpp::ok()) {
+      rclcpp::shutdown();
+    }
+    return 1;
+  }
+}
