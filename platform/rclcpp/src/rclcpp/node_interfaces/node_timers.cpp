@@ -4,8 +4,6 @@
 
 #include "rclcpp/node_interfaces/node_timers.hpp"
 
-#include <utility>
-
 namespace rclcpp
 {
 namespace node_interfaces
@@ -20,7 +18,7 @@ NodeTimers::~NodeTimers() = default;
 void NodeTimers::add_timer(rclcpp::TimerBase::SharedPtr timer, rclcpp::CallbackGroup::SharedPtr)
 {
   // Callback groups carry no behaviour under the single-threaded executor.
-  node_base_->add_timer(std::move(timer));
+  node_base_->add_timer(timer);
 }
 
 NodeBaseInterface * NodeTimers::get_node_base_interface() const
