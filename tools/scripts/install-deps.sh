@@ -24,9 +24,14 @@ packages=(
   # brinkwatch_replay's pictures
   libcairo2-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  # the live view: Boost.Beast (HTTP and WebSocket), nlohmann's JSON; its tests drive it with a
+  # Node.js client and the page in chromium
+  libboost-dev nlohmann-json3-dev nodejs chromium
   # the house checks that make test runs
   clang-format clang-tidy
 )
+# Debian's npm goes with Debian's nodejs; a machine with another Node.js has its own npm.
+command -v npm >/dev/null || packages+=(npm)
 if [ "${1:-}" = --fuzz ]; then
   packages+=(clang libclang-rt-14-dev llvm)
 fi

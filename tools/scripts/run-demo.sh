@@ -22,10 +22,14 @@ stop() {
 }
 trap stop EXIT
 
+live_view_port=${LIVE_VIEW_PORT:-8765}
 echo "== starting brinkwatch_node (lifecycle node /safe_guardian) with demo.yaml"
 "$install_base/brinkwatch_node/lib/brinkwatch_node/brinkwatch_node" --ros-args \
-  --params-file "$install_base/brinkwatch_node/share/brinkwatch_node/config/demo.yaml" &
+  --params-file "$install_base/brinkwatch_node/share/brinkwatch_node/config/demo.yaml" \
+  -p live_view_port:="$live_view_port" -p diagnostics_period:=1.0 -p scan_timeout:=1.0 &
 node_pid=$!
+echo "== live view while the demo runs: open http://127.0.0.1:$live_view_port/ in a browser"
+echo "   Foxglove or Lichtblick: Open connection > Foxglove WebSocket > ws://127.0.0.1:$live_view_port"
 
 echo "== waiting for the report on /exception_handle (ros2 topic echo)"
 ros2 topic echo /exception_handle --once &

@@ -22,6 +22,7 @@ BlindScanWarnings::BlindScanWarnings(std::chrono::steady_clock::duration interva
 std::vector<std::string> BlindScanWarnings::due(const sensor_msgs::msg::LaserScan & scan)
 {
   std::vector<std::string> warnings;
+  causes_.clear();
   const std::size_t ranges = scan.ranges.size();
   if (ranges == 0) {
     return warnings;
@@ -64,6 +65,7 @@ std::vector<std::string> BlindScanWarnings::due(const sensor_msgs::msg::LaserSca
 
 void BlindScanWarnings::name(Cause cause, std::string text, std::vector<std::string> & warnings)
 {
+  causes_.push_back(text);
   std::uint64_t unmentioned = 0;
   if (!throttles_[cause].admit(clock_(), unmentioned)) {
     return;

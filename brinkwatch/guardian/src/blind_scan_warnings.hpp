@@ -34,6 +34,11 @@ public:
 
   /// The warnings due for `scan`; empty for a scan the guardian sees whole.
   std::vector<std::string> due(const sensor_msgs::msg::LaserScan & scan);
+  /// Every cause of the scan last given to due(), throttled or not.
+  const std::vector<std::string> & causes() const
+  {
+    return causes_;
+  }
 
 private:
   enum Cause : std::size_t {
@@ -50,6 +55,7 @@ private:
   Clock clock_;
   /// One per cause, indexed by Cause.
   std::vector<quorvane::LogThrottle> throttles_;
+  std::vector<std::string> causes_;
 };
 
 }  // namespace safe_guardian

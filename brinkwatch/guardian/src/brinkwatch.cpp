@@ -33,15 +33,12 @@ rcl_interfaces::msg::ParameterDescriptor plain_descriptor()
 
 // Integer parameters are read as `int`: the range makes the parameter services refuse what would
 // not fit, instead of a narrowing read turning 4294967301 into 5.
-constexpr int64_t kIntMin = std::numeric_limits<int>::min();
-constexpr int64_t kIntMax = std::numeric_limits<int>::max();
-
-rcl_interfaces::msg::ParameterDescriptor int_descriptor()
+rcl_interfaces::msg::ParameterDescriptor int_descriptor(int64_t min_value, int64_t max_value)
 {
   rcl_interfaces::msg::ParameterDescriptor descriptor;
   descriptor.integer_range.resize(1);
-  descriptor.integer_range[0].from_value = kIntMin;
-  descriptor.integer_range[0].to_value = kIntMax;
+  descriptor.integer_range[0].from_value = min_value;
+  descriptor.integer_range[0].to_value = max_value;
   descriptor.integer_range[0].step = 1;
   return descriptor;
 }
@@ -90,8 +87,11 @@ void warn_scan_too_long(std::size_t beams, std::int64_t max_scan_beams)
 
 BrinkwatchImpl::BrinkwatchImpl(
   std::shared_ptr<rclcpp::node_interfaces::NodeParametersInterface> parameters_interface,
-  std::shared_ptr<rclcpp::node_interfaces::NodeTopicsInterface> topics_interface)
-: node_parameters(std::move(parameters_interface)), node_topics(std::move(topics_interface))
+  std::shared_ptr<rclcpp::node_interfaces::NodeTopicsInterface> topics_interface,
+  WatchHost host)
+: node_parameters(std::move(parameters_interface)),
+  node_topics(std::move(topics_interface)),
+  watch_host(std::move(host))
 {
 }
 
@@ -209,6 +209,9 @@ bool BrinkwatchImpl::on_configure()
       kDefaultMaxScanBeams);
     max_scan_beams = kDefaultMaxScanBeams;
   }
+  if (!read_watch_settings()) {
+    return false;
+  }
 
   // Values that would switch detection off without a word (NaN passes every check above, a
   // negative tolerance matches nothing, an empty window drops every sample) fall back to their
@@ -296,12 +299,15 @@ bool BrinkwatchImpl::on_configure()
     max_range = kMaxRange;
   }
 
+  view_geometry = ViewGeometry{
+    param->unsafe_distance, param->line_feature_length, param->line_feature_err_precent, max_range};
   detector = std::make_shared<method::Brinkfinder>(std::move(param));
   detector_ready = true;
   return true;
 }
 
-std::optional<int> BrinkwatchImpl::declare_and_get_int(const std::string & name, int default_value)
+std::optional<int> BrinkwatchImpl::declare_and_get_int(
+  const std::string & name, int default_value, int64_t min_value, int64_t max_value)
 {
   // The value is looked at as stored, 64 bits wide, before it is declared or read as `int`: a
   // launch override outside the range would make the declaration throw, and a host may have
@@ -316,16 +322,17 @@ std::optional<int> BrinkwatchImpl::declare_and_get_int(const std::string & name,
       value = found->second.get<int64_t>();
     }
   }
-  if (value < kIntMin || value > kIntMax) {
+  if (value < min_value || value > max_value) {
     LOG_ERROR(
       "SafeGuardianNode {} {} is outside [{}, {}], configure failed.",
       name,
       value,
-      kIntMin,
-      kIntMax);
+      min_value,
+      max_value);
     return std::nullopt;
   }
-  return declare_and_get<int>(node_parameters, name, default_value, int_descriptor());
+  return declare_and_get<int>(
+    node_parameters, name, default_value, int_descriptor(min_value, max_value));
 }
 
 bool BrinkwatchImpl::on_activate()
@@ -348,11 +355,27 @@ bool BrinkwatchImpl::on_activate()
   scan_subscription = std::move(subscription);
   // Scans from before a deactivation say nothing about where the robot is now.
   confirmation.reset();
+  // A watch left by the one-shot stop goes first: its live view holds the port.
+  watch.reset();
+  if (watch_settings.any()) {
+    watch = std::make_unique<GuardWatch>(
+      watch_settings,
+      watch_host,
+      node_topics,
+      scan_topic_name,
+      view_geometry,
+      enable_pub_exception,
+      [this](int32_t code, const rclcpp::Time & stamp, const std::string & frame_id) {
+        return publish_watch_report(code, stamp, frame_id);
+      });
+    watch->start();
+  }
   return true;
 }
 
 bool BrinkwatchImpl::on_deactivate()
 {
+  watch.reset();
   release_endpoints();
   return true;
 }
@@ -422,16 +445,29 @@ bool BrinkwatchImpl::check_scan(
 
 void BrinkwatchImpl::laser_callback(std::shared_ptr<sensor_msgs::msg::LaserScan> scan)
 {
+  if (watch) {
+    watch->scan_arrived(scan->header.frame_id);
+  }
   std::shared_ptr<std::vector<visualization_msgs::msg::Marker>> markers;
-  if (debug) {
+  if (debug || (watch && watch->wants_markers())) {
     markers = std::make_shared<std::vector<visualization_msgs::msg::Marker>>();
   }
-  const bool nearby_feature = check_scan(scan, markers, nullptr);
-  if (markers && marker_publisher) {
+  // The watch counts the points kept; only then is a trace worth its copies.
+  ScanTrace trace;
+  const bool nearby_feature = check_scan(scan, markers, watch ? &trace : nullptr);
+  if (markers) {
     for (auto & marker : *markers) {
       marker.header = scan->header;
-      marker_publisher->publish(marker);
     }
+    if (debug && marker_publisher) {
+      for (const auto & marker : *markers) {
+        marker_publisher->publish(marker);
+      }
+    }
+  }
+  if (watch && trace.checked) {
+    watch->scan_handled(
+      scan, trace.points.size(), markers, nearby_feature, blind_scan_warnings.causes());
   }
 
   if (!nearby_feature || !enable_pub_exception) {
@@ -442,10 +478,17 @@ void BrinkwatchImpl::laser_callback(std::shared_ptr<sensor_msgs::msg::LaserScan>
   report.header = scan->header;
   report.code = kNearbyFeatureCode;
   exception_publisher->publish(report);
+  if (watch) {
+    watch->report_sent(report);
+  }
   if (only_pub_once) {
     // Dropping the subscription from inside its own callback is safe: the executor holds its own
     // reference until the callback returns.
     release_endpoints();
+    if (watch) {
+      // The silence that follows is intended.
+      watch->stop();
+    }
   }
 }
 

@@ -4,6 +4,7 @@
 #define BRINKWATCH__SRC__BRINKWATCH_IMPL_HPP_
 
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -13,6 +14,7 @@
 #include "brinkfinder/brinkfinder.hpp"
 #include "brinkfinder/scan_confirmation.hpp"
 #include "brinkwatch/scan_trace.hpp"
+#include "guard_watch.hpp"
 #include "quorvane_protocol/msg/exception_handle.hpp"
 #include "rclcpp/node_interfaces/node_parameters_interface.hpp"
 #include "rclcpp/node_interfaces/node_topics_interface.hpp"
@@ -41,7 +43,8 @@ class BrinkwatchImpl
 public:
   BrinkwatchImpl(
     std::shared_ptr<rclcpp::node_interfaces::NodeParametersInterface> node_parameters,
-    std::shared_ptr<rclcpp::node_interfaces::NodeTopicsInterface> node_topics);
+    std::shared_ptr<rclcpp::node_interfaces::NodeTopicsInterface> node_topics,
+    WatchHost watch_host = WatchHost());
 
   bool on_configure();
   bool on_activate();
@@ -60,7 +63,16 @@ private:
   bool keeps_sample(float range, float intensity) const;
   /// Declares (first time) and reads an integer parameter; empty, after an ERROR line, when its
   /// value does not fit in `int`.
-  std::optional<int> declare_and_get_int(const std::string & name, int default_value);
+  std::optional<int> declare_and_get_int(
+    const std::string & name,
+    int default_value,
+    std::int64_t min_value = std::numeric_limits<int>::min(),
+    std::int64_t max_value = std::numeric_limits<int>::max());
+  /// Declares and reads the options that watch the guard; false, after an ERROR line, as
+  /// declare_and_get_int.
+  bool read_watch_settings();
+  bool publish_watch_report(
+    std::int32_t code, const rclcpp::Time & stamp, const std::string & frame_id);
   void release_endpoints();
 
   std::shared_ptr<rclcpp::node_interfaces::NodeParametersInterface> node_parameters;
@@ -84,6 +96,13 @@ private:
   method::ScanConfirmation confirmation;
 
   BlindScanWarnings blind_scan_warnings;
+
+  /// Timers and clock of the host; empty when it offered only the two interfaces above.
+  WatchHost watch_host;
+  WatchSettings watch_settings;
+  ViewGeometry view_geometry;
+  /// Exists while active when an option that watches the guard is on.
+  std::unique_ptr<GuardWatch> watch;
 };
 
 }  // namespace safe_guardian

@@ -9,13 +9,22 @@
 namespace safe_guardian
 {
 
+// A node also offers the timers and the clock that the options watching the guard need.
 Brinkwatch::Brinkwatch(std::shared_ptr<rclcpp_lifecycle::LifecycleNode> node)
-: Brinkwatch(node->get_node_parameters_interface(), node->get_node_topics_interface())
+: impl(std::make_unique<BrinkwatchImpl>(
+    node->get_node_parameters_interface(),
+    node->get_node_topics_interface(),
+    WatchHost{
+      node->get_node_base_interface(), node->get_node_timers_interface(), node->get_clock()}))
 {
 }
 
 Brinkwatch::Brinkwatch(std::shared_ptr<rclcpp::Node> node)
-: Brinkwatch(node->get_node_parameters_interface(), node->get_node_topics_interface())
+: impl(std::make_unique<BrinkwatchImpl>(
+    node->get_node_parameters_interface(),
+    node->get_node_topics_interface(),
+    WatchHost{
+      node->get_node_base_interface(), node->get_node_timers_interface(), node->get_clock()}))
 {
 }
 

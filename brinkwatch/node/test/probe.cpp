@@ -26,10 +26,17 @@ Probe::Probe(
   report_subscription_ = node_->create_subscription<quorvane_protocol::msg::ExceptionHandle>(
     "/exception_handle",
     rclcpp::QoS(10),
-    [this](const quorvane_protocol::msg::ExceptionHandle & report) { reports.push_back(report); });
+    [this](const quorvane_protocol::msg::ExceptionHandle & report) {
+      reports.push_back(report);
+      report_times.push_back(std::chrono::steady_clock::now());
+    });
   marker_subscription_ = node_->create_subscription<visualization_msgs::msg::Marker>(
     marker_topic, rclcpp::QoS(10), [this](const visualization_msgs::msg::Marker & marker) {
       markers.push_back(marker);
+    });
+  diagnostics_subscription_ = node_->create_subscription<diagnostic_msgs::msg::DiagnosticArray>(
+    "/diagnostics", rclcpp::QoS(10), [this](const diagnostic_msgs::msg::DiagnosticArray & array) {
+      diagnostics.push_back(array);
     });
   get_state_ = node_->create_client<lifecycle_msgs::srv::GetState>(guardian + "/get_state");
   change_state_ =

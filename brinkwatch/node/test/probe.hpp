@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "diagnostic_msgs/msg/diagnostic_array.hpp"
 #include "lifecycle_msgs/srv/change_state.hpp"
 #include "lifecycle_msgs/srv/get_state.hpp"
 #include "quorvane_protocol/msg/exception_handle.hpp"
@@ -54,7 +55,10 @@ public:
     const rclcpp::Parameter & parameter);
 
   std::vector<quorvane_protocol::msg::ExceptionHandle> reports;
+  /// When each of `reports` arrived.
+  std::vector<std::chrono::steady_clock::time_point> report_times;
   std::vector<visualization_msgs::msg::Marker> markers;
+  std::vector<diagnostic_msgs::msg::DiagnosticArray> diagnostics;
 
 private:
   template<typename ServiceT>
@@ -67,6 +71,7 @@ private:
   rclcpp::Publisher<sensor_msgs::msg::LaserScan>::SharedPtr scan_publisher_;
   rclcpp::Subscription<quorvane_protocol::msg::ExceptionHandle>::SharedPtr report_subscription_;
   rclcpp::Subscription<visualization_msgs::msg::Marker>::SharedPtr marker_subscription_;
+  rclcpp::Subscription<diagnostic_msgs::msg::DiagnosticArray>::SharedPtr diagnostics_subscription_;
   rclcpp::Client<lifecycle_msgs::srv::GetState>::SharedPtr get_state_;
   rclcpp::Client<lifecycle_msgs::srv::ChangeState>::SharedPtr change_state_;
   rclcpp::Client<rcl_interfaces::srv::SetParameters>::SharedPtr set_parameters_;

@@ -25,6 +25,8 @@ set(BRINKWATCH_TEST_DOMAINS
   brinkwatch_node/test_brinkwatch_node      61
   brinkwatch_node/test_parameter_warnings   62
   brinkwatch_node/test_ros_conventions      63
+  brinkwatch_node/test_scan_watch           68
+  brinkwatch_node/test_live_view            69
   brinkwatch_attacks/test_attacks           67
   brinkwatch_replay/test_replay_matches_node  71
   brinkwatch_replay/test_replay_real_log      72
