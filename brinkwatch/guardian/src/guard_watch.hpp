@@ -41,14 +41,9 @@ struct WatchSettings
   int live_view_port{0};
   std::string live_view_address{"127.0.0.1"};
 
-  /// Whether any of them needs the host's timers.
-  bool needs_timers() const
-  {
-    return scan_timeout > 0.0 || diagnostics_period > 0.0;
-  }
   bool any() const
   {
-    return needs_timers() || live_view_port != 0;
+    return scan_timeout > 0.0 || diagnostics_period > 0.0 || live_view_port != 0;
   }
 };
 

@@ -59,12 +59,11 @@ bool BrinkwatchImpl::read_watch_settings()
     settings.live_view_address,
     rcl_interfaces::msg::ParameterDescriptor());
 
-  if (settings.needs_timers() && !watch_host.has_timers()) {
+  if (settings.any() && !watch_host.has_timers()) {
     LOG_WARN(
-      "SafeGuardianNode scan_timeout and diagnostics_period need a host with timers (a node, not "
-      "its interfaces), set to default 0 (off).");
-    settings.scan_timeout = 0.0;
-    settings.diagnostics_period = 0.0;
+      "SafeGuardianNode scan_timeout, diagnostics_period and live_view_port need a host with "
+      "timers (a node, not its interfaces), set to default 0 (off).");
+    settings = WatchSettings();
   }
   watch_settings = settings;
   return true;

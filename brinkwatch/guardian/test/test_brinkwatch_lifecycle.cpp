@@ -208,4 +208,20 @@ TEST_F(Lifecycle, FailedReconfigureRetiresTheEarlierDetector)
   EXPECT_EQ(reports.size(), 1U);
 }
 
+TEST_F(Lifecycle, AHostOfferingOnlyTheInterfacesKeepsTheWatchOptionsOff)
+{
+  host(
+    {Parameter("scan_timeout", 0.2),
+     Parameter("diagnostics_period", 0.1),
+     Parameter("live_view_port", 1)});
+  // Without the node there are no timers, no clock and no node name for the options.
+  guardian = std::make_unique<safe_guardian::Brinkwatch>(
+    host_node->get_node_parameters_interface(), host_node->get_node_topics_interface());
+  ASSERT_TRUE(guardian->on_configure());
+  EXPECT_EQ(log_count("need a host with timers"), 1U) << log();
+  activate_and_connect();
+  spin_for(kQuiet);
+  EXPECT_EQ(log_count("[ERROR]"), 0U) << log();
+}
+
 }  // namespace
