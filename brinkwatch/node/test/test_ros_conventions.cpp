@@ -29,6 +29,9 @@ using rcl_interfaces::msg::ParameterEvent;
 
 constexpr auto kStartup = 10s;
 constexpr auto kDelivery = 5s;
+// A best-effort /clock publisher is heard only once discovery has matched it with the node's
+// subscription, which takes longest on a loaded machine.
+constexpr auto kClockTakeover = 20s;
 constexpr int64_t kNs = 1000000000LL;
 
 #ifdef ROS2_EXECUTABLE
@@ -233,11 +236,16 @@ TEST_F(RosConventions, SimulatedTimeFollowsClock)
     const auto stamped_with_clock = [&] {
       return !events.empty() && rclcpp::Time(events.back().stamp).nanoseconds() == simulated_ns;
     };
-    const auto deadline = std::chrono::steady_clock::now() + kDelivery;
-    while (!stamped_with_clock() && std::chrono::steady_clock::now() < deadline) {
+    // Without use_sim_time a few events stamped while /clock is published are enough.
+    const auto seen_enough = [&] {
+      return use_sim_time ? stamped_with_clock() : events.size() >= 3;
+    };
+    const auto deadline = std::chrono::steady_clock::now() + kClockTakeover;
+    while (!seen_enough() && std::chrono::steady_clock::now() < deadline) {
       clock_publisher->publish(simulated);
       ASSERT_TRUE(probe_.set_parameter(rclcpp::Parameter("unsafe_distance", 0.5)).has_value());
-      spin_until([&] { return !events.empty(); }, 200ms);
+      const size_t seen = events.size();
+      spin_until([&] { return events.size() > seen; }, 200ms);
     }
     ASSERT_FALSE(events.empty()) << node_->output();
     if (use_sim_time) {
