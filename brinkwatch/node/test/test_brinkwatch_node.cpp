@@ -12,6 +12,7 @@
 
 #include "lifecycle_msgs/msg/state.hpp"
 #include "lifecycle_msgs/msg/transition.hpp"
+#include "node_process.hpp"
 #include "probe.hpp"
 #include "process_testing/child_process.hpp"
 #include "scans.hpp"
@@ -21,6 +22,7 @@ namespace
 
 using namespace std::chrono_literals;
 using brinkwatch_test::Probe;
+using brinkwatch_test::start_node;
 using lifecycle_msgs::msg::State;
 using lifecycle_msgs::msg::Transition;
 using process_testing::ChildProcess;
@@ -30,19 +32,6 @@ constexpr auto kDelivery = 5s;
 // Long enough for a scan to cross loopback and be handled many times over.
 constexpr auto kQuiet = 500ms;
 const char * const kReportLine = "[INFO] Brinkwatch find nearby feature, upload and stop.";
-
-std::unique_ptr<ChildProcess> start_node(const std::vector<std::string> & parameters)
-{
-  std::vector<std::string> argv{BRINKWATCH_NODE_EXECUTABLE, "--ros-args"};
-  for (const auto & p : parameters) {
-    argv.push_back("-p");
-    argv.push_back(p);
-  }
-  process_testing::Options options;
-  options.environment = {
-    {"SPDLOG_STDOUT", "true"}, {"SPDLOG_SYSTEMD", "false"}, {"SPDLOG_LEVEL", "info"}};
-  return std::make_unique<ChildProcess>(argv, options);
-}
 
 class BrinkwatchNode : public ::testing::Test
 {

@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "node_process.hpp"
 #include "probe.hpp"
 #include "process_testing/child_process.hpp"
 #include "scans.hpp"
@@ -124,19 +125,9 @@ protected:
     port = free_port();
     ASSERT_NE(port, 0);
     parameters.push_back("live_view_port:=" + std::to_string(port));
-    std::vector<std::string> argv{BRINKWATCH_NODE_EXECUTABLE, "--ros-args"};
-    for (const auto & p : parameters) {
-      argv.push_back("-p");
-      argv.push_back(p);
-    }
-    process_testing::Options options;
     // Freed memory is given back at once, so that resident memory shows what the node holds.
-    options.environment = {
-      {"SPDLOG_STDOUT", "true"},
-      {"SPDLOG_SYSTEMD", "false"},
-      {"SPDLOG_LEVEL", "info"},
-      {"ASAN_OPTIONS", "detect_leaks=1:abort_on_error=0:quarantine_size_mb=1"}};
-    node = std::make_unique<ChildProcess>(argv, options);
+    node = brinkwatch_test::start_node(
+      parameters, {{"ASAN_OPTIONS", "detect_leaks=1:abort_on_error=0:quarantine_size_mb=1"}});
     ASSERT_TRUE(probe.wait_for_scan_subscribers(1, kStartup)) << node->output();
     ASSERT_TRUE(node->wait_for_output(
       "live view on http://127.0.0.1:" + std::to_string(port) + "/", kDelivery))

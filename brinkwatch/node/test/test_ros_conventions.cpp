@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "node_process.hpp"
 #include "probe.hpp"
 #include "process_testing/child_process.hpp"
 #include "rcl_interfaces/msg/log.hpp"
@@ -23,6 +24,7 @@ namespace
 
 using namespace std::chrono_literals;
 using brinkwatch_test::Probe;
+using brinkwatch_test::start_node;
 using process_testing::ChildProcess;
 using rcl_interfaces::msg::Log;
 using rcl_interfaces::msg::ParameterEvent;
@@ -121,19 +123,6 @@ const char * const kExpectedDump =
   "    use_sim_time: false\n"
   "\n";
 #endif
-
-std::unique_ptr<ChildProcess> start_node(const std::vector<std::string> & parameters)
-{
-  std::vector<std::string> argv{BRINKWATCH_NODE_EXECUTABLE, "--ros-args"};
-  for (const auto & p : parameters) {
-    argv.push_back("-p");
-    argv.push_back(p);
-  }
-  process_testing::Options options;
-  options.environment = {
-    {"SPDLOG_STDOUT", "true"}, {"SPDLOG_SYSTEMD", "false"}, {"SPDLOG_LEVEL", "info"}};
-  return std::make_unique<ChildProcess>(argv, options);
-}
 
 class RosConventions : public ::testing::Test
 {

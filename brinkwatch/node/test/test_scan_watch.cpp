@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "lifecycle_msgs/msg/transition.hpp"
+#include "node_process.hpp"
 #include "probe.hpp"
 #include "process_testing/child_process.hpp"
 #include "scans.hpp"
@@ -44,15 +45,7 @@ protected:
 
   void start(const std::vector<std::string> & parameters)
   {
-    std::vector<std::string> argv{BRINKWATCH_NODE_EXECUTABLE, "--ros-args"};
-    for (const auto & p : parameters) {
-      argv.push_back("-p");
-      argv.push_back(p);
-    }
-    process_testing::Options options;
-    options.environment = {
-      {"SPDLOG_STDOUT", "true"}, {"SPDLOG_SYSTEMD", "false"}, {"SPDLOG_LEVEL", "info"}};
-    node = std::make_unique<ChildProcess>(argv, options);
+    node = brinkwatch_test::start_node(parameters);
     ASSERT_TRUE(probe.wait_for_scan_subscribers(1, kStartup)) << node->output();
     ASSERT_TRUE(probe.spin_until([&] { return probe.report_publishers() == 1; }, kDelivery));
   }
