@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "process_testing/temporary_directory.hpp"
 #include "rosbag2_storage/ros_helper.hpp"
 #include "rosbag2_storage/serialized_bag_message.hpp"
 
@@ -30,27 +31,7 @@ inline fs::path humble_bag(const std::string & name)
 }
 
 /// A fresh directory for the test's bags, removed afterwards.
-class TemporaryDirectory
-{
-public:
-  TemporaryDirectory()
-  {
-    std::string pattern = (fs::temp_directory_path() / "rosbag2_test_XXXXXX").string();
-    path_ = ::mkdtemp(pattern.data());
-  }
-  ~TemporaryDirectory()
-  {
-    std::error_code error;
-    fs::remove_all(path_, error);
-  }
-  const fs::path & path() const
-  {
-    return path_;
-  }
-
-private:
-  fs::path path_;
-};
+using process_testing::TemporaryDirectory;
 
 inline std::string read_text(const fs::path & path)
 {

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "process_testing/child_process.hpp"
+#include "process_testing/temporary_directory.hpp"
 #include "rclcpp/detail/builtin_endpoints.hpp"
 #include "rclcpp/rclcpp.hpp"
 #include "rosbag2_storage/metadata_io.hpp"
@@ -34,27 +35,7 @@ using std::chrono::seconds;
 
 constexpr int kFrames = 20;
 
-class TemporaryDirectory
-{
-public:
-  TemporaryDirectory()
-  {
-    std::string pattern = (fs::temp_directory_path() / "scan_bag_XXXXXX").string();
-    path_ = ::mkdtemp(pattern.data());
-  }
-  ~TemporaryDirectory()
-  {
-    std::error_code error;
-    fs::remove_all(path_, error);
-  }
-  const fs::path & path() const
-  {
-    return path_;
-  }
-
-private:
-  fs::path path_;
-};
+using process_testing::TemporaryDirectory;
 
 /// Scans of one topic as they arrive.
 class ScanListener

@@ -16,6 +16,7 @@
 
 #include "brinkwatch_scenes/scan_log.hpp"
 #include "process_testing/child_process.hpp"
+#include "process_testing/temporary_directory.hpp"
 #include "rclcpp/serialization.hpp"
 #include "rosbag2_cpp/reader.hpp"
 #include "sensor_msgs/msg/laser_scan.hpp"
@@ -64,27 +65,7 @@ std::vector<sensor_msgs::msg::LaserScan> read_scans(
   return scans;
 }
 
-class TemporaryDirectory
-{
-public:
-  TemporaryDirectory()
-  {
-    std::string pattern = (fs::temp_directory_path() / "scan_log_XXXXXX").string();
-    path_ = ::mkdtemp(pattern.data());
-  }
-  ~TemporaryDirectory()
-  {
-    std::error_code error;
-    fs::remove_all(path_, error);
-  }
-  const fs::path & path() const
-  {
-    return path_;
-  }
-
-private:
-  fs::path path_;
-};
+using process_testing::TemporaryDirectory;
 
 TEST(ScanLogToBag, EveryScanOfARealLogReadsBack)
 {

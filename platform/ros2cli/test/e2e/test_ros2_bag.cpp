@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "process_testing/child_process.hpp"
+#include "process_testing/temporary_directory.hpp"
 #include "rclcpp/rclcpp.hpp"
 #include "rosbag2_cpp/reader.hpp"
 #include "rosbag2_storage/metadata_io.hpp"
@@ -68,27 +69,7 @@ ProcessResult ros2(
   return {*exit_code, tool.output(), tool.errors()};
 }
 
-class TemporaryDirectory
-{
-public:
-  TemporaryDirectory()
-  {
-    std::string pattern = (fs::temp_directory_path() / "ros2_bag_test_XXXXXX").string();
-    path_ = ::mkdtemp(pattern.data());
-  }
-  ~TemporaryDirectory()
-  {
-    std::error_code error;
-    fs::remove_all(path_, error);
-  }
-  const fs::path & path() const
-  {
-    return path_;
-  }
-
-private:
-  fs::path path_;
-};
+using process_testing::TemporaryDirectory;
 
 // What ROS 2 Humble's `ros2 bag info` prints for each bag, worked out from its metadata.yaml
 // (UTC; sizes are every file of the bag's directory).
