@@ -115,6 +115,13 @@ protected:
   {
     rclcpp::init(0, nullptr);
   }
+  void SetUp() override
+  {
+    if (!std::filesystem::exists(kJsDir + "/node_modules/@foxglove/ws-protocol")) {
+      GTEST_SKIP() << "the test clients' npm packages are not installed in " << kJsDir
+                   << " (npm ci failed at build time, see the build log)";
+    }
+  }
   static void TearDownTestSuite()
   {
     rclcpp::shutdown();
