@@ -130,6 +130,18 @@ TEST_F(ScanBagRoundTrip, PlayedScansAreThePublishedOnes)
     rclcpp::executors::SingleThreadedExecutor executor;
     executor.add_node(node);
     std::thread spinner([&executor]() { executor.spin(); });
+    // Also when an assertion leaves the case early: a thread still joinable at its destruction
+    // ends the whole test program.
+    struct SpinnerStop
+    {
+      rclcpp::Executor & executor;
+      std::thread & spinner;
+      ~SpinnerStop()
+      {
+        executor.cancel();
+        spinner.join();
+      }
+    } stop_spinner{executor, spinner};
 
     std::vector<std::string> record = {ROS2_EXECUTABLE, "bag", "record", "-o", bag, "/scan"};
     record.insert(record.end(), c.options.begin(), c.options.end());
@@ -187,8 +199,6 @@ TEST_F(ScanBagRoundTrip, PlayedScansAreThePublishedOnes)
       EXPECT_EQ(got[i], sent[i]) << "scan " << i;
     }
     EXPECT_EQ(sent.front().ranges.size(), 1081U);
-    executor.cancel();
-    spinner.join();
   }
 }
 
