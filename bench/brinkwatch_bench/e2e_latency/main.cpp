@@ -27,6 +27,7 @@
 #include "quorvane_protocol/msg/exception_handle.hpp"
 #include "rclcpp/rclcpp.hpp"
 #include "sensor_msgs/msg/laser_scan.hpp"
+#include "support/bench_output.hpp"
 #include "support/bench_scan.hpp"
 #include "support/ddsperf_pingpong.hpp"
 #include "support/latency_summary.hpp"
@@ -40,11 +41,6 @@ using Clock = std::chrono::steady_clock;
 constexpr int kRounds = 3;
 constexpr std::size_t kWarmup = 100;
 constexpr std::size_t kSamples = 1000;
-
-void print_figure(const std::string & name, double value)
-{
-  std::cout << name << " " << std::fixed << std::setprecision(3) << value << std::endl;
-}
 
 /// A 270 degree scan taken at the entrance of the demo escalator, where its edges count as near.
 sensor_msgs::msg::LaserScan scan_at_the_entrance()
@@ -173,24 +169,7 @@ int compare(int argc, char ** argv)
   const std::size_t report_bytes = bench_support::serialized_size(report);
   const double handling_us = guardian_handling_us(scan);
 
-  // Reporting on every scan; the detector settings of the demo escalator.
-  process_testing::Options guardian_options;
-  guardian_options.environment = {
-    {"SPDLOG_STDOUT", "false"}, {"SPDLOG_SYSTEMD", "false"}, {"SPDLOG_LEVEL", "info"}};
-  guardian_options.output = process_testing::Output::kDiscard;
-  guardian_options.errors = process_testing::Errors::kInherit;
-  process_testing::ChildProcess guardian(
-    {node_executable,
-     "--ros-args",
-     "-p",
-     "enable_pub_exception:=true",
-     "-p",
-     "only_pub_once:=false",
-     "-p",
-     "line_feature_length:=3.0",
-     "-p",
-     "unsafe_distance:=2.0"},
-    guardian_options);
+  const auto guardian = bench_support::start_reporting_guardian(argv[1]);
 
   rclcpp::init(argc, argv);
   std::vector<double> e2e_medians;
@@ -213,14 +192,14 @@ int compare(int argc, char ** argv)
     }
   }
   rclcpp::shutdown();
-  guardian.stop(3000ms);
+  guardian->stop(3000ms);
 
   const double e2e = *std::min_element(e2e_medians.begin(), e2e_medians.end());
   const double two_hops = *std::min_element(two_hop_medians.begin(), two_hop_medians.end());
-  print_figure("e2e_latency_us", e2e);
-  print_figure("guardian_handling_us", handling_us);
-  print_figure("e2e_overhead_us", e2e - handling_us);
-  print_figure("ddsperf_two_hops_us", two_hops);
+  bench_support::print_figure("e2e_latency_us", e2e);
+  bench_support::print_figure("guardian_handling_us", handling_us);
+  bench_support::print_figure("e2e_overhead_us", e2e - handling_us);
+  bench_support::print_figure("ddsperf_two_hops_us", two_hops);
   return 0;
 }
 

@@ -27,6 +27,7 @@
 #include "process_testing/child_process.hpp"
 #include "rclcpp/rclcpp.hpp"
 #include "rtt_roles.hpp"
+#include "support/bench_output.hpp"
 #include "support/bench_scan.hpp"
 #include "support/ddsperf_pingpong.hpp"
 #include "support/latency_summary.hpp"
@@ -44,11 +45,6 @@ constexpr int kRounds = 7;
 constexpr std::size_t kWarmupRoundTrips = 200;
 constexpr std::size_t kRoundTrips = 2000;
 constexpr unsigned kDdsperfSeconds = 3;
-
-void print_figure(const std::string & name, double value)
-{
-  std::cout << name << " " << std::fixed << std::setprecision(3) << value << std::endl;
-}
 
 std::string own_executable()
 {
@@ -110,13 +106,13 @@ int compare(int argc, char ** argv)
   const double ddsperf_waitset =
     *std::min_element(ddsperf_waitset_medians.begin(), ddsperf_waitset_medians.end());
   const LatencySummary pooled = bench_support::summarize(all_round_trips);
-  print_figure("rtt_sample_bytes", static_cast<double>(sample_bytes));
-  print_figure("runtime_rtt_us", runtime);
-  print_figure("runtime_rtt_p90_us", pooled.p90_us);
-  print_figure("runtime_rtt_p99_us", pooled.p99_us);
-  print_figure("ddsperf_rtt_us", ddsperf);
-  print_figure("ddsperf_waitset_rtt_us", ddsperf_waitset);
-  print_figure("runtime_rtt_ratio", runtime / ddsperf);
+  bench_support::print_figure("rtt_sample_bytes", static_cast<double>(sample_bytes));
+  bench_support::print_figure("runtime_rtt_us", runtime);
+  bench_support::print_figure("runtime_rtt_p90_us", pooled.p90_us);
+  bench_support::print_figure("runtime_rtt_p99_us", pooled.p99_us);
+  bench_support::print_figure("ddsperf_rtt_us", ddsperf);
+  bench_support::print_figure("ddsperf_waitset_rtt_us", ddsperf_waitset);
+  bench_support::print_figure("runtime_rtt_ratio", runtime / ddsperf);
   return 0;
 }
 
@@ -130,8 +126,8 @@ int ping_only(int argc, char ** argv)
     summary = bench_support::summarize(pinger.measure(kWarmupRoundTrips, kRoundTrips));
   }
   rclcpp::shutdown();
-  print_figure("runtime_rtt_us", summary.median_us);
-  print_figure("runtime_rtt_p90_us", summary.p90_us);
+  bench_support::print_figure("runtime_rtt_us", summary.median_us);
+  bench_support::print_figure("runtime_rtt_p90_us", summary.p90_us);
   return 0;
 }
 
