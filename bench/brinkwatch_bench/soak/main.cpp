@@ -17,7 +17,6 @@
 #include <chrono>
 #include <cstdint>
 #include <fstream>
-#include <iomanip>
 #include <iostream>
 #include <map>
 #include <memory>
@@ -34,6 +33,7 @@
 #include "rcl_interfaces/srv/get_parameters.hpp"
 #include "rclcpp/rclcpp.hpp"
 #include "sensor_msgs/msg/laser_scan.hpp"
+#include "support/bench_output.hpp"
 
 namespace
 {
@@ -45,11 +45,6 @@ using sensor_msgs::msg::LaserScan;
 
 constexpr auto kScanPeriod = 25ms;
 constexpr auto kRequestPeriod = 1s;
-
-void print_figure(const std::string & name, double value)
-{
-  std::cout << name << " " << std::fixed << std::setprecision(3) << value << std::endl;
-}
 
 LaserScan scan_of(const brinkwatch_scenes::World & world, const brinkwatch_scenes::Pose2D & pose)
 {
@@ -180,14 +175,14 @@ public:
   void print_figures() const
   {
     const std::chrono::duration<double> span = end_ - warm_up_end_;
-    print_figure(
+    bench_support::print_figure(
       "soak_rss_growth_kb",
       static_cast<double>(at_end_.resident_kib - after_warm_up_.resident_kib));
-    print_figure(
+    bench_support::print_figure(
       "soak_cpu_percent",
       100.0 * (at_end_.cpu_seconds - after_warm_up_.cpu_seconds) / span.count());
-    print_figure("soak_missed_scans", static_cast<double>(missed_));
-    print_figure(
+    bench_support::print_figure("soak_missed_scans", static_cast<double>(missed_));
+    bench_support::print_figure(
       "soak_max_latency_us", std::chrono::duration<double, std::micro>(max_latency_).count());
     std::cerr << "soak: " << span.count() << " s measured, resident " << after_warm_up_.resident_kib
               << " -> " << at_end_.resident_kib << " KiB" << std::endl;
@@ -234,34 +229,18 @@ private:
 int soak(int argc, char ** argv)
 {
   const std::chrono::seconds duration(argc > 2 ? std::stoi(argv[2]) : 60);
-  process_testing::Options guardian_options;
-  guardian_options.environment = {
-    {"SPDLOG_STDOUT", "false"}, {"SPDLOG_SYSTEMD", "false"}, {"SPDLOG_LEVEL", "info"}};
-  guardian_options.output = process_testing::Output::kDiscard;
-  guardian_options.errors = process_testing::Errors::kInherit;
-  process_testing::ChildProcess guardian(
-    {argv[1],
-     "--ros-args",
-     "-p",
-     "enable_pub_exception:=true",
-     "-p",
-     "only_pub_once:=false",
-     "-p",
-     "line_feature_length:=3.0",
-     "-p",
-     "unsafe_distance:=2.0"},
-    guardian_options);
+  const auto guardian = bench_support::start_reporting_guardian(argv[1]);
 
   rclcpp::init(argc, argv);
   {
     Soak soak;
     soak.wait_for_guardian();
     std::cerr << "soak: feeding scans at 40 Hz for " << duration.count() << " s" << std::endl;
-    soak.run(duration, guardian.pid());
+    soak.run(duration, guardian->pid());
     soak.print_figures();
   }
   rclcpp::shutdown();
-  guardian.stop(3000ms);
+  guardian->stop(3000ms);
   return 0;
 }
 
