@@ -5,6 +5,7 @@
 // Publish/subscribe between this process and a peer process over DDS.
 
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <algorithm>
 #include <chrono>
@@ -107,6 +108,33 @@ TEST_F(PubSub, BestEffortPublisherDoesNotReachReliableSubscription)
   executor_.spin_some();
   EXPECT_TRUE(reliable_codes.empty());
   EXPECT_FALSE(best_effort_codes.empty());
+}
+
+// A publisher that must not go before its subscribers have everything (a replay, a recorder's
+// source) waits for their acknowledgements; a subscriber that answers nothing holds it up only
+// as long as it is told.
+TEST_F(PubSub, WaitForAllAckedWaitsForTheSlowestSubscriber)
+{
+  auto publisher = node_->create_publisher<ExceptionHandle>("/acked", rclcpp::QoS(10).reliable());
+  support::PeerProcess listener({"listener", "/acked"});
+  ASSERT_TRUE(listener.wait_for_line("ready", support::kTimeout));
+  ASSERT_TRUE(spin_until([&] { return publisher->get_subscription_count() == 1; }));
+  ExceptionHandle message;
+  message.code = 1;
+  publisher->publish(message);
+  EXPECT_TRUE(publisher->wait_for_all_acked(support::kTimeout));
+
+  listener.send_signal(SIGSTOP);
+  ASSERT_TRUE(listener.wait_until_stopped(support::kTimeout));
+  message.code = 2;
+  publisher->publish(message);
+  const auto before = std::chrono::steady_clock::now();
+  EXPECT_FALSE(publisher->wait_for_all_acked(300ms));
+  EXPECT_GE(std::chrono::steady_clock::now() - before, 300ms);
+  EXPECT_FALSE(publisher->wait_for_all_acked(0ms));
+
+  listener.send_signal(SIGCONT);
+  EXPECT_TRUE(publisher->wait_for_all_acked(support::kTimeout));
 }
 
 TEST_F(PubSub, RemappingAndNamespacesMoveThePeersTopic)

@@ -8,7 +8,6 @@
 
 #include <atomic>
 #include <chrono>
-#include <fstream>
 #include <memory>
 #include <set>
 #include <string>
@@ -28,24 +27,6 @@ namespace
 
 using rcl_interfaces::srv::GetParameters;
 using namespace std::chrono_literals;
-
-// Whether process `pid` is (or within the test's timeout becomes) stopped by a signal.
-bool wait_until_stopped(pid_t pid)
-{
-  const auto deadline = std::chrono::steady_clock::now() + support::kTimeout;
-  do {
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string line;
-    std::getline(stat, line);
-    // The state follows the command name, which is in parentheses and may hold spaces.
-    const size_t name_end = line.rfind(')');
-    if (name_end != std::string::npos && line.compare(name_end, 3, ") T") == 0) {
-      return true;
-    }
-    std::this_thread::sleep_for(10ms);
-  } while (std::chrono::steady_clock::now() < deadline);
-  return false;
-}
 
 class Services : public support::NodeFixture
 {
@@ -262,7 +243,7 @@ TEST_F(Services, FrozenClientPinsOnlyAFewRepliesAndHoldsUpNoOne)
     spin_until(executor, [&] { return frozen.output().find("answered") != std::string::npos; }));
   // Nothing more is answered before the client is frozen: every later reply goes unacknowledged.
   ASSERT_TRUE(frozen.wait_for_line("sent", support::kTimeout)) << frozen.output();
-  ASSERT_TRUE(wait_until_stopped(frozen.pid()));
+  ASSERT_TRUE(frozen.wait_until_stopped(support::kTimeout));
 
   const size_t heap_before = support::live_heap_bytes();
   ASSERT_TRUE(spin_until(executor, [&] { return requests_handled == kQueueDepth + 1; }));

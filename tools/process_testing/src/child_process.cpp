@@ -43,7 +43,7 @@ public:
   }
   ScopedDescriptor(const ScopedDescriptor &) = delete;
   ScopedDescriptor & operator=(const ScopedDescriptor &) = delete;
-  ScopedDescriptor & operator=(ScopedDescriptor && other)
+  ScopedDescriptor & operator=(ScopedDescriptor && other) noexcept
   {
     std::swap(fd_, other.fd_);
     return *this;
@@ -241,6 +241,23 @@ std::optional<std::string> ChildProcess::wait_for_line(
 void ChildProcess::send_signal(int signal) const
 {
   kill(pid_, signal);
+}
+
+bool ChildProcess::wait_until_stopped(std::chrono::milliseconds timeout) const
+{
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  do {
+    std::ifstream stat("/proc/" + std::to_string(pid_) + "/stat");
+    std::string line;
+    std::getline(stat, line);
+    // The state follows the command name, which is in parentheses and may hold spaces.
+    const size_t name_end = line.rfind(')');
+    if (name_end != std::string::npos && line.compare(name_end, 3, ") T") == 0) {
+      return true;
+    }
+    std::this_thread::sleep_for(kPollPeriod);
+  } while (std::chrono::steady_clock::now() < deadline);
+  return false;
 }
 
 bool ChildProcess::running()

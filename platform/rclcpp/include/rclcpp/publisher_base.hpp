@@ -5,7 +5,9 @@
 #ifndef RCLCPP__PUBLISHER_BASE_HPP_
 #define RCLCPP__PUBLISHER_BASE_HPP_
 
+#include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -47,6 +49,18 @@ public:
   size_t get_intra_process_subscription_count() const
   {
     return 0;
+  }
+  /// Waits until every matched reliable subscription has acknowledged what was published, at
+  /// most `timeout` (negative, the default: no limit; zero: only looks). False when the time ran
+  /// out. Best-effort publishers have nothing to wait for.
+  template<typename DurationRepT = int64_t, typename DurationT = std::milli>
+  bool wait_for_all_acked(
+    std::chrono::duration<DurationRepT, DurationT> timeout =
+      std::chrono::duration<DurationRepT, DurationT>(-1)) const
+  {
+    return writer_->wait_for_acks(
+      timeout < timeout.zero() ? std::chrono::nanoseconds(-1) :
+                                 std::chrono::duration_cast<std::chrono::nanoseconds>(timeout));
   }
   rclcpp::QoS get_actual_qos() const
   {

@@ -11,6 +11,7 @@
 //   talker TOPIC                        publish codes every 20 ms on TOPIC (remapping applies)
 //   echo_server SERVICE DEPTH           GetParameters server answering each name as a string
 //   spin                                spin an empty node; print "stopped" when spin() returns
+//   listener TOPIC                      take codes from TOPIC (reliable) until told to stop
 //   frozen_client SERVICE COUNT NAMES   send COUNT GetParameters requests of NAMES names each,
 //                                       print "sent", then stop itself (SIGSTOP) and never ack
 
@@ -136,6 +137,16 @@ int spin()
   return 0;
 }
 
+int listener(const std::string & topic)
+{
+  auto node = std::make_shared<rclcpp::Node>("listener", quiet_options());
+  auto subscription =
+    node->create_subscription<ExceptionHandle>(topic, 10, [](ExceptionHandle::ConstSharedPtr) {});
+  say("ready");
+  rclcpp::spin(node);
+  return 0;
+}
+
 int frozen_client(const std::string & service_name, int count, size_t names)
 {
   using rcl_interfaces::srv::GetParameters;
@@ -190,6 +201,8 @@ int main(int argc, char ** argv)
       result = echo_server(args[2], std::stoul(args[3]));
     } else if (mode == "frozen_client" && args.size() == 5) {
       result = frozen_client(args[2], std::stoi(args[3]), std::stoul(args[4]));
+    } else if (mode == "listener" && args.size() == 3) {
+      result = listener(args[2]);
     } else if (mode == "spin" && args.size() == 2) {
       result = spin();
     } else {

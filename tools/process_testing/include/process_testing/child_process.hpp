@@ -93,6 +93,9 @@ public:
 
   void send_signal(int signal) const;
   bool running();
+  /// Waits until the child is stopped by a signal (SIGSTOP): a stopped process keeps its sockets
+  /// and leases but answers nothing. False on timeout.
+  bool wait_until_stopped(std::chrono::milliseconds timeout) const;
   /// The exit code once the child has ended; empty if it is still running at the timeout.
   std::optional<int> wait_for_exit(std::chrono::milliseconds timeout);
   /// Waits as long as it takes for the child to end; its exit code.

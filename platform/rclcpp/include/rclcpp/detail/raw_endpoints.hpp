@@ -5,6 +5,7 @@
 #ifndef RCLCPP__DETAIL__RAW_ENDPOINTS_HPP_
 #define RCLCPP__DETAIL__RAW_ENDPOINTS_HPP_
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -79,6 +80,9 @@ public:
   void set_match_callback(std::function<void()> callback);
 
   size_t matched_count() const;
+  /// Waits until every matched reliable reader has acknowledged everything written, at most
+  /// `timeout` (negative: no limit). False when the time ran out.
+  bool wait_for_acks(std::chrono::nanoseconds timeout) const;
   /// USER_DATA of every matched reader.
   std::vector<std::string> matched_reader_user_data() const;
 

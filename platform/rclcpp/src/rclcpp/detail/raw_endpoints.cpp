@@ -4,6 +4,7 @@
 
 #include "rclcpp/detail/raw_endpoints.hpp"
 
+#include <chrono>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -252,6 +253,20 @@ size_t RawWriter::matched_count() const
   return dds_get_publication_matched_status(impl_->writer, &status) == DDS_RETCODE_OK ?
            status.current_count :
            0;
+}
+
+bool RawWriter::wait_for_acks(std::chrono::nanoseconds timeout) const
+{
+  const dds_duration_t limit = timeout.count() < 0 ? DDS_INFINITY : timeout.count();
+  const dds_return_t result = dds_wait_for_acks(impl_->writer, limit);
+  if (result == DDS_RETCODE_OK) {
+    return true;
+  }
+  if (result == DDS_RETCODE_TIMEOUT) {
+    return false;
+  }
+  throw exceptions::RCLError(
+    "failed to wait for acknowledgements: " + std::string(dds_strretcode(result)));
 }
 
 std::vector<std::string> RawWriter::matched_reader_user_data() const
