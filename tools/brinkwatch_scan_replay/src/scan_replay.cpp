@@ -37,6 +37,9 @@ builtin_interfaces::msg::Time wall_time_now()
   return stamp;
 }
 
+// How long the last scans may take to be acknowledged before the replay ends anyway.
+constexpr std::chrono::seconds kAcknowledgementWait{5};
+
 bool wait_for_subscribers(
   const rclcpp::Publisher<sensor_msgs::msg::LaserScan> & publisher,
   size_t subscribers,
@@ -159,7 +162,10 @@ int main(int argc, char ** argv)
     return 0;
   }
 
-  auto publisher = node->create_publisher<sensor_msgs::msg::LaserScan>(topic, rclcpp::QoS(1));
+  // Reliable, keep last 10 (rclcpp's default): a subscriber that falls a few scans behind, a busy
+  // recorder say, still gets every one; keep last 1 would let the next scan replace one that is
+  // not yet acknowledged.
+  auto publisher = node->create_publisher<sensor_msgs::msg::LaserScan>(topic, rclcpp::QoS(10));
   if (!wait_for_subscribers(
         *publisher,
         static_cast<size_t>(std::max<int64_t>(subscribers, 0)),
@@ -185,6 +191,11 @@ int main(int argc, char ** argv)
     publisher->publish(scan);
     next += period;
     std::this_thread::sleep_until(next);
+  }
+  // Going now could take the last scans away from a subscriber that has not acknowledged them.
+  if (!publisher->wait_for_all_acked(kAcknowledgementWait)) {
+    RCLCPP_WARN(
+      node->get_logger(), "a subscriber on '%s' did not acknowledge the last scans", topic.c_str());
   }
   rclcpp::shutdown();
   return 0;

@@ -10,6 +10,7 @@
 #include <signal.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <memory>
@@ -68,6 +69,23 @@ private:
   std::mutex mutex_;
   std::vector<sensor_msgs::msg::LaserScan> scans_;
 };
+
+/// Positions in `sent` of the scans whose stamps are not in `got`.
+std::string missing(
+  const std::vector<sensor_msgs::msg::LaserScan> & sent,
+  const std::vector<sensor_msgs::msg::LaserScan> & got)
+{
+  std::string positions;
+  for (size_t i = 0; i < sent.size(); ++i) {
+    const bool played = std::any_of(got.begin(), got.end(), [&](const auto & scan) {
+      return scan.header.stamp == sent[i].header.stamp;
+    });
+    if (!played) {
+      positions += (positions.empty() ? "" : ", ") + std::to_string(i);
+    }
+  }
+  return positions;
+}
 
 process_testing::Options capturing()
 {
@@ -165,8 +183,8 @@ TEST_F(ScanBagRoundTrip, PlayedScansAreThePublishedOnes)
       << recorder.output() << recorder.errors();
     EXPECT_EQ(replay.wait_for_exit(seconds(60)), std::optional<int>(0)) << replay.errors();
     EXPECT_TRUE(live.wait_for(kFrames, seconds(10)));
-    // The last scan reaches the recorder as it reaches us; a moment more for its write.
-    std::this_thread::sleep_for(milliseconds(500));
+    // The replay ends once every scan is acknowledged, so the recorder has them all: stopped
+    // now, it must still write every one.
     recorder.send_signal(SIGINT);
     EXPECT_EQ(recorder.wait_for_exit(seconds(30)), std::optional<int>(0)) << recorder.errors();
 
@@ -174,10 +192,10 @@ TEST_F(ScanBagRoundTrip, PlayedScansAreThePublishedOnes)
     EXPECT_GE(metadata.files.size(), c.min_files);
     EXPECT_EQ(metadata.message_count, static_cast<uint64_t>(kFrames));
     ASSERT_EQ(metadata.topics_with_message_count.size(), 1U);
-    // scan_replay offers keep last 1, reliable, volatile.
+    // scan_replay offers keep last 10, reliable, volatile.
     EXPECT_EQ(
       metadata.topics_with_message_count[0].topic_metadata.offered_qos_profiles.rfind(
-        "- history: 1\n  depth: 1\n  reliability: 1\n  durability: 2\n", 0),
+        "- history: 1\n  depth: 10\n  reliability: 1\n  durability: 2\n", 0),
       0U)
       << metadata.topics_with_message_count[0].topic_metadata.offered_qos_profiles;
 
@@ -188,13 +206,13 @@ TEST_F(ScanBagRoundTrip, PlayedScansAreThePublishedOnes)
     ASSERT_TRUE(qos.has_value());
     EXPECT_EQ(qos->reliability(), rclcpp::ReliabilityPolicy::Reliable);
     EXPECT_EQ(qos->durability(), rclcpp::DurabilityPolicy::Volatile);
-    EXPECT_EQ(qos->depth(), 1U);
+    EXPECT_EQ(qos->depth(), 10U);
     EXPECT_EQ(player.wait_for_exit(seconds(60)), std::optional<int>(0)) << player.errors();
     EXPECT_TRUE(played.wait_for(kFrames, seconds(5)));
 
     const auto sent = live.scans();
     const auto got = played.scans();
-    ASSERT_EQ(got.size(), sent.size());
+    ASSERT_EQ(got.size(), sent.size()) << "not played: " << missing(sent, got);
     for (size_t i = 0; i < sent.size(); ++i) {
       EXPECT_EQ(got[i], sent[i]) << "scan " << i;
     }

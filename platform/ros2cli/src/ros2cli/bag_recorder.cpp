@@ -96,16 +96,12 @@ public:
       }
       wait_set_.wait(options_.polling_interval, triggered);
       for (const intptr_t key : triggered) {
-        Subscription & subscription = subscriptions_[static_cast<size_t>(key)];
-        while (subscription.reader->take_serialized(sample)) {
-          auto message = std::make_shared<rosbag2_storage::SerializedBagMessage>();
-          message->time_stamp = now_ns();
-          message->topic_name = subscription.topic;
-          message->serialized_data =
-            rosbag2_storage::make_serialized_message(sample.data(), sample.size());
-          writer_->write(message);
-        }
+        write_received(subscriptions_[static_cast<size_t>(key)], sample);
       }
+    }
+    // What has arrived is recorded, also when the stop came before the recorder took it.
+    for (Subscription & subscription : subscriptions_) {
+      write_received(subscription, sample);
     }
     writer_->close();
   }
@@ -116,6 +112,18 @@ private:
     std::string topic;
     std::unique_ptr<rclcpp::detail::RawReader> reader;
   };
+
+  void write_received(Subscription & subscription, std::vector<uint8_t> & sample)
+  {
+    while (subscription.reader->take_serialized(sample)) {
+      auto message = std::make_shared<rosbag2_storage::SerializedBagMessage>();
+      message->time_stamp = now_ns();
+      message->topic_name = subscription.topic;
+      message->serialized_data =
+        rosbag2_storage::make_serialized_message(sample.data(), sample.size());
+      writer_->write(message);
+    }
+  }
 
   void subscribe_to_new_topics()
   {
