@@ -15,7 +15,7 @@ packages=(
   python3-colcon-defaults python3-colcon-cd python3-colcon-argcomplete
   ament-cmake rosidl-cmake rosidl-generator-c-cpp
   librosidl-typesupport-introspection-c-cpp-dev python3-rosidl
-  librcutils-dev librcpputils-dev
+  librcutils-dev librcpputils-dev libament-index-cpp-dev
   cyclonedds-dev cyclonedds-tools
   libfastrtps-dev
   libspdlog-dev libfmt-dev libeigen3-dev libsystemd-dev systemd libyaml-cpp-dev

@@ -16,6 +16,7 @@
 #include "peer/test_messages.hpp"
 #include "quorvane_protocol/msg/exception_handle.hpp"
 #include "rclcpp/rclcpp.hpp"
+#include "rclcpp/serialization.hpp"
 #include "sensor_msgs/msg/laser_scan.hpp"
 #include "support/runtime_fixture.hpp"
 
@@ -72,6 +73,44 @@ TEST_F(PubSub, FullLaserScanArrivesIntactFromAnotherProcess)
   EXPECT_EQ(subscription->get_publisher_count(), 1u);
   EXPECT_EQ(node_->count_publishers("/scan_1081"), 1u);
   EXPECT_EQ(node_->count_subscribers("/scan_1081"), 1u);
+}
+
+// A bridge or a recorder knows a topic's type by name only and passes its messages on as they
+// travel: the bytes on the wire, not deserialized.
+TEST_F(PubSub, GenericSubscriptionHandsOverTheSerializedMessages)
+{
+  std::vector<std::shared_ptr<rclcpp::SerializedMessage>> received;
+  auto subscription = node_->create_generic_subscription(
+    "/scan_generic",
+    "sensor_msgs/msg/LaserScan",
+    rclcpp::QoS(10),
+    [&received](std::shared_ptr<rclcpp::SerializedMessage> message) {
+      received.push_back(std::move(message));
+    });
+  EXPECT_STREQ(subscription->get_topic_name(), "/scan_generic");
+  support::PeerProcess publisher({"scan_publisher", "/scan_generic", "1081"});
+  ASSERT_TRUE(publisher.wait_for_line("ready /scan_generic", support::kTimeout));
+  ASSERT_TRUE(spin_until([&] { return received.size() >= 3; }));
+  const rclcpp::Serialization<sensor_msgs::msg::LaserScan> serialization;
+  for (const auto & message : received) {
+    const auto & bytes = message->get_rcl_serialized_message();
+    ASSERT_GE(bytes.buffer_length, 4u);
+    // CDR, little endian.
+    EXPECT_EQ(bytes.buffer[1], 1u);
+    sensor_msgs::msg::LaserScan scan;
+    serialization.deserialize_message(message.get(), &scan);
+    EXPECT_EQ(scan, peer::make_scan(1081, scan.header.stamp.sec));
+  }
+  EXPECT_EQ(node_->count_subscribers("/scan_generic"), 1u);
+  // Each message is the callback's own to keep: none shares its bytes with another.
+  EXPECT_NE(
+    received[0]->get_rcl_serialized_message().buffer,
+    received[1]->get_rcl_serialized_message().buffer);
+
+  EXPECT_THROW(
+    node_->create_generic_subscription(
+      "/scan_generic", "sensor_msgs/msg/NoSuchScan", rclcpp::QoS(10), [](auto) {}),
+    std::runtime_error);
 }
 
 TEST_F(PubSub, KeepLastOneHandsABusySubscriberTheNewestSample)

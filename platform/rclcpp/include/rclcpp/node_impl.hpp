@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "rclcpp/create_client.hpp"
+#include "rclcpp/create_generic_subscription.hpp"
 #include "rclcpp/create_publisher.hpp"
 #include "rclcpp/create_service.hpp"
 #include "rclcpp/create_subscription.hpp"
@@ -52,6 +53,18 @@ std::shared_ptr<SubscriptionT> Node::create_subscription(
 {
   return rclcpp::create_subscription<MessageT, CallbackT, AllocatorT, SubscriptionT>(
     node_topics_, topic_name, qos, std::forward<CallbackT>(callback), options);
+}
+
+template<typename AllocatorT>
+std::shared_ptr<rclcpp::GenericSubscription> Node::create_generic_subscription(
+  const std::string & topic_name,
+  const std::string & topic_type,
+  const rclcpp::QoS & qos,
+  std::function<void(std::shared_ptr<rclcpp::SerializedMessage>)> callback,
+  const SubscriptionOptionsWithAllocator<AllocatorT> & options)
+{
+  return rclcpp::create_generic_subscription(
+    node_topics_, topic_name, topic_type, qos, std::move(callback), options);
 }
 
 template<typename ServiceT, typename CallbackT>

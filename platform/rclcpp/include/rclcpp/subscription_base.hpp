@@ -6,8 +6,10 @@
 #define RCLCPP__SUBSCRIPTION_BASE_HPP_
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "rclcpp/detail/executable.hpp"
 #include "rclcpp/detail/graph_registry.hpp"
@@ -61,6 +63,8 @@ public:
 protected:
   /// Takes the next valid message into `message`; false when none is waiting.
   bool take_message(void * message);
+  /// Takes the next sample as its CDR bytes (encapsulation header first), not deserialized.
+  bool take_serialized(std::vector<uint8_t> & sample);
 
 private:
   std::string topic_name_;

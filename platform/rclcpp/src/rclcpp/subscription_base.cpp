@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "rclcpp/node_interfaces/node_base_interface.hpp"
 
@@ -48,6 +49,11 @@ int32_t SubscriptionBase::wait_entity() const
 bool SubscriptionBase::take_message(void * message)
 {
   return reader_->take(message);
+}
+
+bool SubscriptionBase::take_serialized(std::vector<uint8_t> & sample)
+{
+  return reader_->take_serialized(sample);
 }
 
 }  // namespace rclcpp
