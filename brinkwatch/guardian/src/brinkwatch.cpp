@@ -452,7 +452,7 @@ void BrinkwatchImpl::laser_callback(std::shared_ptr<sensor_msgs::msg::LaserScan>
   if (debug || (watch && watch->wants_markers())) {
     markers = std::make_shared<std::vector<visualization_msgs::msg::Marker>>();
   }
-  // The watch counts the points kept; only then is a trace worth its copies.
+  // The watch shows what the detector saw; only then is a trace worth its copies.
   ScanTrace trace;
   const bool nearby_feature = check_scan(scan, markers, watch ? &trace : nullptr);
   if (markers) {
@@ -466,8 +466,7 @@ void BrinkwatchImpl::laser_callback(std::shared_ptr<sensor_msgs::msg::LaserScan>
     }
   }
   if (watch && trace.checked) {
-    watch->scan_handled(
-      scan, trace.points.size(), markers, nearby_feature, blind_scan_warnings.causes());
+    watch->scan_handled(scan, trace, markers, nearby_feature, blind_scan_warnings.causes());
   }
 
   if (!nearby_feature || !enable_pub_exception) {

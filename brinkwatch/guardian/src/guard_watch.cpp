@@ -39,7 +39,9 @@ struct Verdict
   std::uint32_t nanosec{0};
   std::size_t beams{0};
   std::size_t points_kept{0};
+  /// Every segment, those of the expected edge length first.
   std::vector<std::array<double, 4>> segments;
+  std::size_t suitable_count{0};
   std::vector<std::array<double, 8>> pairs;
   bool nearby_feature{false};
   std::vector<std::string> blind_causes;
@@ -49,7 +51,7 @@ struct Verdict
 constexpr const char * kVerdictSchema =
   R"({"type":"object","properties":{"frame_id":{"type":"string"},"stamp":{"type":"object"},)"
   R"("beams":{"type":"integer"},"points_kept":{"type":"integer"},"segments":{"type":"array"},)"
-  R"("pairs":{"type":"array"},"nearby_feature":{"type":"boolean"},)"
+  R"("suitable_count":{"type":"integer"},"pairs":{"type":"array"},"nearby_feature":{"type":"boolean"},)"
   R"("blind_causes":{"type":"array"},"unsafe_distance":{"type":"number"},)"
   R"("line_feature_length":{"type":"number"},"line_feature_err_precent":{"type":"number"},)"
   R"("max_range":{"type":"number"}}})";
@@ -63,6 +65,7 @@ void encode_verdict(const void * message, std::vector<std::vector<std::uint8_t>>
     {"beams", verdict.beams},
     {"points_kept", verdict.points_kept},
     {"segments", verdict.segments},
+    {"suitable_count", verdict.suitable_count},
     {"pairs", verdict.pairs},
     {"nearby_feature", verdict.nearby_feature},
     {"blind_causes", verdict.blind_causes},
@@ -76,30 +79,9 @@ void encode_verdict(const void * message, std::vector<std::vector<std::uint8_t>>
   wire.emplace_back(text.begin(), text.end());
 }
 
-/// The segments (first marker: every segment) and the pairs (second, when a feature was found)
-/// that the detector described, as documented for its markers.
-void read_markers(const std::vector<visualization_msgs::msg::Marker> & markers, Verdict & verdict)
+std::array<double, 4> ends(const tuw::LineSegment2D & segment)
 {
-  if (!markers.empty()) {
-    const auto & points = markers[0].points;
-    for (std::size_t i = 0; i + 1 < points.size(); i += 2) {
-      verdict.segments.push_back({points[i].x, points[i].y, points[i + 1].x, points[i + 1].y});
-    }
-  }
-  if (markers.size() > 1) {
-    const auto & points = markers[1].points;
-    for (std::size_t i = 0; i + 3 < points.size(); i += 4) {
-      verdict.pairs.push_back(
-        {points[i].x,
-         points[i].y,
-         points[i + 1].x,
-         points[i + 1].y,
-         points[i + 2].x,
-         points[i + 2].y,
-         points[i + 3].x,
-         points[i + 3].y});
-    }
-  }
+  return {segment.p0().x(), segment.p0().y(), segment.p1().x(), segment.p1().y()};
 }
 
 std::uint64_t system_now_ns()
@@ -242,12 +224,13 @@ void GuardWatch::scan_arrived(const std::string & frame_id)
 
 bool GuardWatch::wants_markers() const
 {
-  return diagnostics_ || live_view_;
+  // The live view serves them; everything else the watch needs comes with the scan's trace.
+  return live_view_ != nullptr;
 }
 
 void GuardWatch::scan_handled(
   const std::shared_ptr<sensor_msgs::msg::LaserScan> & scan,
-  std::size_t points_kept,
+  const ScanTrace & trace,
   const std::shared_ptr<std::vector<visualization_msgs::msg::Marker>> & markers,
   bool nearby_feature,
   const std::vector<std::string> & blind_causes)
@@ -257,17 +240,24 @@ void GuardWatch::scan_handled(
   verdict->sec = scan->header.stamp.sec;
   verdict->nanosec = scan->header.stamp.nanosec;
   verdict->beams = scan->ranges.size();
-  verdict->points_kept = points_kept;
+  verdict->points_kept = trace.points.size();
+  verdict->segments.reserve(trace.segments.size());
+  for (const auto & segment : trace.segments) {
+    verdict->segments.push_back(ends(segment));
+  }
+  verdict->suitable_count = static_cast<std::size_t>(std::max(trace.suitable_count, 0));
+  for (const auto & [first, second] : trace.pairs) {
+    const auto a = ends(first);
+    const auto b = ends(second);
+    verdict->pairs.push_back({a[0], a[1], a[2], a[3], b[0], b[1], b[2], b[3]});
+  }
   verdict->nearby_feature = nearby_feature;
   verdict->blind_causes = blind_causes;
   verdict->geometry = geometry_;
-  if (markers) {
-    read_markers(*markers, *verdict);
-  }
   if (diagnostics_) {
     diagnostics_->scan_handled(ScanOutcome{
       verdict->beams,
-      points_kept,
+      verdict->points_kept,
       verdict->segments.size(),
       verdict->pairs.size(),
       nearby_feature,

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "brinkwatch/scan_trace.hpp"
 #include "brinkwatch_live_view/server.hpp"
 #include "diagnostic_msgs/msg/diagnostic_array.hpp"
 #include "guard_diagnostics.hpp"
@@ -103,12 +104,12 @@ public:
   void stop();
   /// Called first for every scan delivered.
   void scan_arrived(const std::string & frame_id);
-  /// Whether the detector should describe its segments and pairs for this watch.
+  /// Whether the detector should describe its segments and pairs as markers for this watch.
   bool wants_markers() const;
-  /// Called after the detector ran on a scan, before any report for it.
+  /// Called after the detector ran on a scan, with what it saw, before any report for it.
   void scan_handled(
     const std::shared_ptr<sensor_msgs::msg::LaserScan> & scan,
-    std::size_t points_kept,
+    const ScanTrace & trace,
     const std::shared_ptr<std::vector<visualization_msgs::msg::Marker>> & markers,
     bool nearby_feature,
     const std::vector<std::string> & blind_causes);

@@ -1,43 +1,26 @@
 // SPDX-License-Identifier: Apache-2.0
-// live_bridge: the live view's server for any topics of the graph whose types it knows.
+// live_bridge: the live view's server for any topics of the graph, whatever their types: messages
+// are passed on serialized, as they travel, and described by their installed `.msg` files.
 //   ros2 run brinkwatch_live_view live_bridge [--port 8765] [--address 127.0.0.1] TOPIC...
 
 #include <chrono>
 #include <cstdint>
 #include <exception>
-#include <functional>
 #include <iostream>
 #include <map>
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "brinkwatch_live_view/page.hpp"
 #include "brinkwatch_live_view/ros_channels.hpp"
 #include "brinkwatch_live_view/server.hpp"
-#include "diagnostic_msgs/msg/diagnostic_array.hpp"
-#include "quorvane_protocol/msg/exception_handle.hpp"
-#include "rcl_interfaces/msg/log.hpp"
 #include "rclcpp/rclcpp.hpp"
-#include "sensor_msgs/msg/laser_scan.hpp"
-#include "std_msgs/msg/string.hpp"
-#include "visualization_msgs/msg/marker.hpp"
 
 namespace
 {
-
-using Subscriptions = std::vector<std::shared_ptr<rclcpp::SubscriptionBase>>;
-
-/// What the bridge needs to serve one message type: its channel, and a subscription that offers
-/// every message it takes to the server.
-struct Bridgeable
-{
-  std::function<live_view::ChannelSpec(const std::string & topic)> channel;
-  std::function<std::shared_ptr<rclcpp::SubscriptionBase>(
-    rclcpp::Node & node, const std::string & topic, live_view::Server & server, std::size_t index)>
-    subscribe;
-};
 
 std::uint64_t now_ns()
 {
@@ -46,50 +29,14 @@ std::uint64_t now_ns()
                                       .count());
 }
 
-template<typename MessageT>
-Bridgeable bridgeable()
-{
-  return Bridgeable{
-    [](const std::string & topic) { return live_view::ros_channel<MessageT>(topic); },
-    [](
-      rclcpp::Node & node,
-      const std::string & topic,
-      live_view::Server & server,
-      std::size_t index) {
-      // Best effort matches reliable and best-effort publishers alike; only the newest counts.
-      return node.create_subscription<MessageT>(
-        topic, rclcpp::SensorDataQoS(), [&server, index](std::shared_ptr<const MessageT> message) {
-          server.offer(index, message, now_ns());
-        });
-    }};
-}
-
-/// The types the bridge was built with, by ROS name.
-const std::map<std::string, Bridgeable> & known_types()
-{
-  static const std::map<std::string, Bridgeable> types{
-    {"sensor_msgs/msg/LaserScan", bridgeable<sensor_msgs::msg::LaserScan>()},
-    {"visualization_msgs/msg/Marker", bridgeable<visualization_msgs::msg::Marker>()},
-    {"diagnostic_msgs/msg/DiagnosticArray", bridgeable<diagnostic_msgs::msg::DiagnosticArray>()},
-    {"quorvane_protocol/msg/ExceptionHandle",
-     bridgeable<quorvane_protocol::msg::ExceptionHandle>()},
-    {"rcl_interfaces/msg/Log", bridgeable<rcl_interfaces::msg::Log>()},
-    {"std_msgs/msg/String", bridgeable<std_msgs::msg::String>()},
-  };
-  return types;
-}
-
 int usage(const std::string & problem)
 {
   std::cerr << "live_bridge: " << problem << "\n"
             << "usage: live_bridge [--port N] [--address A] TOPIC...\n"
             << "  serves the topics on the Foxglove WebSocket protocol and a page, read-only;\n"
             << "  --port defaults to 8765, --address to 127.0.0.1 (the protocol has no "
-               "authentication)\n  types served:";
-  for (const auto & [name, unused] : known_types()) {
-    std::cerr << " " << name;
-  }
-  std::cerr << std::endl;
+               "authentication);\n  any type whose package is installed is served"
+            << std::endl;
   return 2;
 }
 
@@ -132,7 +79,6 @@ int run(int argc, char ** argv)
 
   auto node = std::make_shared<rclcpp::Node>("live_bridge");
   // A topic's type is known once one of its endpoints is discovered; wait a little for them.
-  std::vector<std::pair<std::string, std::string>> served;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
   std::vector<std::string> resolved;
   resolved.reserve(topics.size());
@@ -151,8 +97,10 @@ int run(int argc, char ** argv)
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
   }
+  // Made once every channel is known; the subscriptions' callbacks run only when spinning.
+  std::unique_ptr<live_view::Server> server;
   std::vector<live_view::ChannelSpec> channels;
-  std::vector<const Bridgeable *> bridges;
+  std::vector<std::shared_ptr<rclcpp::GenericSubscription>> subscriptions;
   for (const auto & topic : resolved) {
     const auto found = graph.find(topic);
     if (found == graph.end() || found->second.empty()) {
@@ -160,32 +108,34 @@ int run(int argc, char ** argv)
       continue;
     }
     const std::string & type = found->second.front();
-    const auto known = known_types().find(type);
-    if (known == known_types().end()) {
-      RCLCPP_WARN(node->get_logger(), "%s: type %s is not served", topic.c_str(), type.c_str());
+    try {
+      auto channel = live_view::serialized_channel(topic, type);
+      // Best effort matches reliable and best-effort publishers alike; only the newest counts.
+      subscriptions.push_back(node->create_generic_subscription(
+        topic,
+        type,
+        rclcpp::SensorDataQoS(),
+        [&server, index = channels.size()](std::shared_ptr<rclcpp::SerializedMessage> message) {
+          server->offer(index, std::move(message), now_ns());
+        }));
+      channels.push_back(std::move(channel));
+    } catch (const std::runtime_error & error) {
+      RCLCPP_WARN(node->get_logger(), "%s: not served: %s", topic.c_str(), error.what());
       continue;
     }
-    channels.push_back(known->second.channel(topic));
-    bridges.push_back(&known->second);
-    served.emplace_back(topic, type);
+    RCLCPP_INFO(node->get_logger(), "serving %s (%s)", topic.c_str(), type.c_str());
   }
-  if (served.empty()) {
+  if (channels.empty()) {
     RCLCPP_ERROR(node->get_logger(), "none of the topics can be served");
     rclcpp::shutdown();
     return 1;
   }
-  live_view::Server server(options, std::move(channels));
-  Subscriptions subscriptions;
-  for (std::size_t i = 0; i < served.size(); ++i) {
-    subscriptions.push_back(bridges[i]->subscribe(*node, served[i].first, server, i));
-    RCLCPP_INFO(
-      node->get_logger(), "serving %s (%s)", served[i].first.c_str(), served[i].second.c_str());
-  }
+  server = std::make_unique<live_view::Server>(options, std::move(channels));
   RCLCPP_INFO(
     node->get_logger(),
     "live view on http://%s:%u/ (Foxglove WebSocket on the same port)",
     options.address.c_str(),
-    static_cast<unsigned>(server.port()));
+    static_cast<unsigned>(server->port()));
   rclcpp::spin(node);
   subscriptions.clear();
   rclcpp::shutdown();

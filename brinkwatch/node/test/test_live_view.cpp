@@ -207,14 +207,20 @@ TEST_F(LiveView, ThePageDrawsTheScanAndTheVerdictInChromium)
 TEST_F(LiveView, LiveBridgeServesTheTopicsItIsGiven)
 {
   const int bridge_port = free_port();
-  // The probe's scan publisher makes /filter_scan known to the graph.
+  // The probe's scan publisher makes /filter_scan known to the graph; every node publishes
+  // /parameter_events, of a type the bridge knows only by its name (the client parses its schema).
   ChildProcess bridge(
     {LIVE_BRIDGE_EXECUTABLE,
      "--port",
      std::to_string(bridge_port),
      "/filter_scan",
+     "/parameter_events",
      "/nothing_here"});
   ASSERT_TRUE(bridge.wait_for_output("live view on http://127.0.0.1:", 20s)) << bridge.output();
+  EXPECT_EQ(bridge.count("serving /filter_scan (sensor_msgs/msg/LaserScan)"), 1U)
+    << bridge.output();
+  EXPECT_EQ(bridge.count("serving /parameter_events (rcl_interfaces/msg/ParameterEvent)"), 1U)
+    << bridge.output();
   EXPECT_EQ(bridge.count("/nothing_here: not in the graph, not served"), 1U) << bridge.output();
   std::vector<sensor_msgs::msg::LaserScan> scans;
   for (int32_t second = 500; second < 505; ++second) {

@@ -4,7 +4,6 @@
 #define BRINKWATCH_LIVE_VIEW__ROS_CHANNELS_HPP_
 
 #include <cstdint>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -28,18 +27,20 @@ void append_cdr(const MessageT & message, std::vector<std::vector<std::uint8_t>>
   wire.emplace_back(bytes.buffer, bytes.buffer + bytes.buffer_length);
 }
 
-/// The schema fields of a channel of ROS messages of type MessageT (encoding "cdr").
+/// The schema fields of a channel of ROS messages of `type` ("pkg/msg/Type", encoding "cdr").
 /// Throws std::runtime_error when the type's `.msg` files are not installed.
+ChannelSpec ros_channel_schema(const std::string & topic, const std::string & type);
+
+/// The schema fields of a channel of ROS messages of type MessageT.
 template<typename MessageT>
 ChannelSpec ros_channel_schema(const std::string & topic)
 {
-  const std::string type = rosidl_generator_traits::name<MessageT>();
-  const auto schema = ros2msg_schema(type);
-  if (!schema) {
-    throw std::runtime_error("live view: no installed .msg files for " + type);
-  }
-  return ChannelSpec{topic, "cdr", type, "ros2msg", *schema, nullptr};
+  return ros_channel_schema(topic, rosidl_generator_traits::name<MessageT>());
 }
+
+/// A channel on which messages of `type` are offered serialized (rclcpp::SerializedMessage, as
+/// a generic subscription takes them) and sent as they are, whatever the type.
+ChannelSpec serialized_channel(const std::string & topic, const std::string & type);
 
 /// A channel on which a MessageT is offered and sent as one message.
 template<typename MessageT>

@@ -31,6 +31,9 @@ const fail = (why) => { console.log(`FAIL ${why}`); process.exit(1); };
     const rate = await page.$eval("#rate", (element) => element.textContent);
     await page.screenshot({ path: screenshot });
     if (errors.length) fail(`page errors: ${errors.join("; ")}`);
+    // The scans show an entrance: its two edges have the expected length and make a pair.
+    const [, suitable, pairs] = segments.split("/").map(Number);
+    if (!(suitable >= 2 && pairs >= 1)) fail(`segments/suitable/pairs ${segments}`);
     console.log(`PASS verdict "${verdict}", segments/suitable/pairs ${segments}, rate ${rate}`);
   } finally {
     await browser.close();
