@@ -69,7 +69,10 @@ merge <"$work/runtime_rtt.txt"
 # --- e2e_latency: scan written to report received, through brinkwatch_node in its own process ---
 e2e_latency=$(bench_program e2e_latency)
 brinkwatch_node="$install_base/brinkwatch_node/lib/brinkwatch_node/brinkwatch_node"
-ROS_DOMAIN_ID=151 ROS_LOCALHOST_ONLY=1 one_core "$e2e_latency" "$brinkwatch_node" >"$work/e2e_latency.txt"
+# It also runs the guardian in-process (its own handling time): its logger too is kept quiet, off
+# the figure lines.
+SPDLOG_STDOUT=false SPDLOG_SYSTEMD=false SPDLOG_LEVEL=info ROS_DOMAIN_ID=151 ROS_LOCALHOST_ONLY=1 \
+  one_core "$e2e_latency" "$brinkwatch_node" >"$work/e2e_latency.txt"
 merge <"$work/e2e_latency.txt"
 
 # --- soak: 40 Hz of scans and a parameter request every second, for a minute (or ten) ---------
