@@ -124,12 +124,16 @@ constexpr size_t kReportedBrokenMessages = 10;
 class ClockPublisher
 {
 public:
-  ClockPublisher(RosSession & session, double hz, double rate)
+  /// Publishes `bag_time` until start() says when it begins to advance.
+  ClockPublisher(RosSession & session, double hz, double rate, int64_t bag_time)
   : session_(session),
     rate_(rate),
     period_(std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / hz))),
     publisher_(session.node().create_publisher<rosgraph_msgs::msg::Clock>(
       "/clock", rclcpp::QoS(1).best_effort())),
+    // Set before the thread starts: it publishes at once, and a time of zero would send every
+    // node that follows /clock back to the epoch.
+    bag_time_(bag_time),
     thread_([this]() { run(); })
   {
   }
@@ -175,7 +179,7 @@ private:
   const Clock::duration period_;
   rclcpp::Publisher<rosgraph_msgs::msg::Clock>::SharedPtr publisher_;
   std::mutex mutex_;
-  int64_t bag_time_ = 0;
+  int64_t bag_time_;
   Clock::time_point wall_start_ = Clock::time_point::max();
   std::atomic<bool> stopping_{false};
   std::thread thread_;
@@ -279,7 +283,7 @@ int play_bag(
     const int64_t play_start = bag_start + options.start_offset.count();
     std::unique_ptr<ClockPublisher> clock;
     if (options.clock_hz > 0.0) {
-      clock = std::make_unique<ClockPublisher>(session, options.clock_hz, options.rate);
+      clock = std::make_unique<ClockPublisher>(session, options.clock_hz, options.rate, play_start);
     }
     size_t broken = 0;
     do {
