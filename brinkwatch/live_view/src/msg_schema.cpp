@@ -2,12 +2,16 @@
 
 #include "brinkwatch_live_view/msg_schema.hpp"
 
-#include <cstdlib>
+#include <exception>
 #include <fstream>
 #include <set>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
+
+#include "ament_index_cpp/get_package_share_directory.hpp"
+#include "rclcpp/typesupport_helpers.hpp"
 
 namespace live_view
 {
@@ -97,27 +101,23 @@ std::string trimmed(std::string text)
 
 std::optional<std::string> installed_msg(const std::string & type)
 {
-  const auto first = type.find('/');
-  const auto second = type.find('/', first == std::string::npos ? 0 : first + 1);
-  if (
-    first == std::string::npos || second == std::string::npos ||
-    type.find("..") != std::string::npos) {
+  std::string package;
+  std::string name;
+  std::string share;
+  try {
+    // Only identifiers reach the path: a name from the wire cannot lead out of the package.
+    std::tie(package, std::ignore, name) = rclcpp::extract_type_identifier(type);
+    share = ament_index_cpp::get_package_share_directory(package);
+  } catch (const std::exception &) {
     return std::nullopt;
   }
-  const std::string package = type.substr(0, first);
-  const std::string name = type.substr(second + 1);
-  const char * prefixes = std::getenv("AMENT_PREFIX_PATH");
-  std::istringstream list(prefixes != nullptr ? prefixes : "");
-  std::string prefix;
-  while (std::getline(list, prefix, ':')) {
-    std::ifstream file(prefix + "/share/" + package + "/msg/" + name + ".msg");
-    if (file) {
-      std::ostringstream text;
-      text << file.rdbuf();
-      return text.str();
-    }
+  std::ifstream file(share + "/msg/" + name + ".msg");
+  if (!file) {
+    return std::nullopt;
   }
-  return std::nullopt;
+  std::ostringstream text;
+  text << file.rdbuf();
+  return text.str();
 }
 
 std::optional<std::string> ros2msg_schema(const std::string & type, const MsgSource & source)

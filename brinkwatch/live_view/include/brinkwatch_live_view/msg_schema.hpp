@@ -13,8 +13,8 @@ namespace live_view
 /// Reads the `.msg` text of a type such as "std_msgs/msg/Header"; empty when it is not installed.
 using MsgSource = std::function<std::optional<std::string>(const std::string & type)>;
 
-/// The `.msg` files that ROS 2 packages install, under share/<pkg>/msg/ of every prefix in
-/// AMENT_PREFIX_PATH (first one wins, as the ament index does).
+/// The `.msg` files that ROS 2 packages install, under share/<pkg>/msg/ of the package's prefix
+/// in the ament index.
 std::optional<std::string> installed_msg(const std::string & type);
 
 /// The "ros2msg" schema of a type, as Foxglove clients read it: the type's `.msg` text, then, for
