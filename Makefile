@@ -32,9 +32,12 @@ build: deps
 	  --parallel-workers $(JOBS) --event-handlers console_cohesion- summary+ \
 	  --cmake-args $(COMMON_CMAKE_ARGS) -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF
 
+# The benchmarks have no tests and build (optimised) with `make bench` and `make run`: leaving
+# them out keeps `make test` within its time.
 build-test: deps
 	MAKEFLAGS= $(COLCON) build --build-base build/test --install-base install/test \
-	  --parallel-workers $(JOBS) --event-handlers console_cohesion- summary+ \
+	  --parallel-workers $(JOBS) --packages-skip brinkwatch_bench \
+	  --event-handlers console_cohesion- summary+ \
 	  --cmake-args $(COMMON_CMAKE_ARGS) -DCMAKE_BUILD_TYPE=Debug -DBUILD_TESTING=ON \
 	  -DBRINKWATCH_SANITIZERS=address,undefined
 

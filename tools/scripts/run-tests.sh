@@ -19,8 +19,14 @@ run() {
   # shellcheck disable=SC1091
   source "$install_base/setup.bash"
   set -u
+  # Packages the test build leaves out (the benchmarks) have nothing to test.
+  local unbuilt=()
+  for package in $(/usr/bin/python3 -m colcon list --names-only); do
+    [ -d "$build_base/$package" ] || unbuilt+=("$package")
+  done
   /usr/bin/python3 -m colcon test --build-base "$build_base" --install-base "$install_base" \
     --parallel-workers 2 --event-handlers console_cohesion- summary+ \
+    ${unbuilt[@]+--packages-skip "${unbuilt[@]}"} \
     --ctest-args --output-on-failure --timeout 300
   /usr/bin/python3 -m colcon test-result --test-result-base "$build_base" --verbose
 }
